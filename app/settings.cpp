@@ -1,8 +1,10 @@
 #include "app/settings.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/app.h"
+#include "app/shift_jis.h"
 #include "app/settings_values.h"
 
 int ReadIniInt(const char* section, const char* key, int defaultValue) {
@@ -20,8 +22,13 @@ void WriteIniInt(const char* section, const char* key, int value) {
 }
 
 void ReadIniText(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size) {
-  GetPrivateProfileStringA(section, key, defaultValue, buffer, static_cast<DWORD>(size), IniPath);
-  buffer[size - 1] = 0;
+  // Cleared first: when the last character does not fit, Wine counts a byte it never
+  // wrote (it leaves the buffer's byte there and terminates behind it), and Windows
+  // may keep the first byte of that character.
+  std::memset(buffer, 0, size);
+  const DWORD length = GetPrivateProfileStringA(section, key, defaultValue, buffer, static_cast<DWORD>(size), IniPath);
+  buffer[length < size ? length : size - 1] = 0;
+  CutAtCharacter(buffer, size - 1);
 }
 
 void WriteIniText(const char* section, const char* key, const char* value) {

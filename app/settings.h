@@ -8,7 +8,8 @@
 
 int ReadIniInt(const char* section, const char* key, int defaultValue);
 void WriteIniInt(const char* section, const char* key, int value);
-// A text key into buffer (size bytes, always terminated).
+// A text key into buffer (size bytes): always terminated, and never ending in the
+// first half of a double-byte character when the value was longer.
 void ReadIniText(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size);
 void WriteIniText(const char* section, const char* key, const char* value);
 void ReadWindowRect(RECT* rect);

@@ -14,6 +14,7 @@
 #include "platform/scoped.h"
 #include "platform/scoped_win.h"
 #include "res/resource.h"
+#include "ui/window_text.h"
 
 namespace {
 
@@ -45,37 +46,6 @@ HFONT CreateCreditFont(const char* fontName, int fontHeight) {
 // The pixel bytes blue, green, red of a 0x00bbggrr colour.
 RGBQUAD PixelColour(COLORREF colour) {
   return RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
-}
-
-// A title cut at its byte limit may end in the first byte of a double-byte character,
-// which would be drawn as a stray glyph: that byte goes.
-void DropSplitCharacter(char* title) {
-  const auto* bytes = reinterpret_cast<const BYTE*>(title);
-  std::size_t i = 0;
-  while (bytes[i]) {
-    if (IsDBCSLeadByte(bytes[i])) {
-      if (!bytes[i + 1]) {
-        title[i] = 0;
-        return;
-      }
-      i += 2;
-    } else {
-      i += 1;
-    }
-  }
-}
-
-// The title as the control panel shows it while it is open (its own saved copy is
-// only written when it closes), else the saved one.
-void ReadCreditTitle(char* title) {
-  title[0] = 0;
-  if (GifPanel) {
-    if (!GetDlgItemTextA(GifPanel, kTitleControl, title, kTitleBytes + 1)) title[0] = 0;
-  } else {
-    ReadIniText("option", "credittitle", "", title, kTitleBytes + 1);
-  }
-  title[kTitleBytes] = 0;
-  DropSplitCharacter(title);
 }
 
 COLORREF ReadCreditColour() {
@@ -137,6 +107,16 @@ void DrawCreditTitle(HWND owner, HGLOBAL credit, int width, int height, bool mid
 }
 
 }  // namespace
+
+// The title as the control panel shows it while it is open (its own saved copy is
+// only written when it closes), else the saved one.
+void ReadCreditTitle(char* title) {
+  if (GifPanel) {
+    ReadControlText(GifPanel, kTitleControl, title, kTitleBytes + 1);
+  } else {
+    ReadIniText("option", "credittitle", "", title, kTitleBytes + 1);
+  }
+}
 
 void ComposeCreditFrame(HWND owner, HGLOBAL* frames) {
   if (!frames) return;

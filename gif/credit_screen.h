@@ -9,6 +9,11 @@
 // leaves it empty when the template cannot be read. owner gives the display context.
 void ComposeCreditFrame(HWND owner, HGLOBAL* frames);
 
+// The title the credit frame shows (at most 63 bytes, ending on a whole character):
+// the control panel's title box while the panel is open, else the saved title.
+// title holds 64 bytes.
+void ReadCreditTitle(char* title);
+
 // The title's extent in the credit font at fontHeight pixels: 1, else 0.
 int MeasureCreditTitle(const char* title, const char* fontName, int fontHeight, SIZE* extent);
 

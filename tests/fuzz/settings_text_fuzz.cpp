@@ -1,14 +1,17 @@
 // libFuzzer target: any bytes as a stored settings value (a NUL-terminated copy, in a
 // block of exactly that size), read as a number, a hot-key text, a credit colour and
-// a panel rectangle. Nothing may read past the terminator or overflow (the sanitizers
-// see to that), and each result must stay within what its reader promises.
+// a panel rectangle, and cut to a byte limit at a character boundary. Nothing may read
+// past the terminator or overflow (the sanitizers see to that), and each result must
+// stay within what its reader promises.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include "app/settings_values.h"
+#include "app/shift_jis.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto text = std::make_unique<char[]>(size + 1);
@@ -40,5 +43,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int commas = 0;
   for (const char* p = text.get(); *p; ++p) commas += *p == ',';
   if (commas < 3 && (rect.left || rect.top || rect.right || rect.bottom)) std::abort();
+
+  // Cut to the lengths the settings use: a prefix of the text, within the limit, that
+  // ends on a whole character.
+  const std::size_t length = std::strlen(text.get());
+  for (std::size_t limit : {std::size_t{11}, std::size_t{31}, std::size_t{63}, length}) {
+    auto cut = std::make_unique<char[]>(length + 1);
+    std::memcpy(cut.get(), text.get(), length + 1);
+    CutAtCharacter(cut.get(), limit);
+    const std::size_t kept = std::strlen(cut.get());
+    if (kept > limit || std::memcmp(cut.get(), text.get(), kept) != 0) std::abort();
+    std::size_t i = 0;
+    while (i < kept) i += IsShiftJisLeadByte(static_cast<unsigned char>(cut[i])) ? 2 : 1;
+    if (i != kept) std::abort();
+    if (kept < limit && kept < length && !(IsShiftJisLeadByte(static_cast<unsigned char>(text[kept])) &&
+                                               (kept + 1 == length || kept + 2 > limit))) {
+      std::abort();  // cut shorter than it needed to be
+    }
+  }
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "tests/program/program_paths.h"
 #include "tests/support/test_frames.h"
 #include "ui/dialog_placement.h"
+#include "ui/window_text.h"
 
 namespace {
 
@@ -96,6 +97,49 @@ TEST_F(SettingsFile, ValuesOfAnyTextReadSafely) {
   WriteWindowRect(&saved);
   ReadWindowRect(&rect);
   EXPECT_TRUE(EqualRect(&rect, &saved));
+}
+
+// A text longer than its buffer keeps only whole characters, from the settings file
+// and from a control alike. The buffers start full of 'Z': when the last character
+// does not fit, Wine reports a byte it never wrote, so whatever the buffer held
+// there would otherwise end the text.
+TEST_F(SettingsFile, TextsLongerThanTheirBufferEndOnAWholeCharacter) {
+  const std::string a = "\x82\xa0";  // "あ"
+  auto repeat = [](const std::string& text, int times) {
+    std::string result;
+    while (times-- > 0) result += text;
+    return result;
+  };
+  struct Case {
+    std::string value;
+    std::size_t size;
+    std::string read;
+  } cases[] = {
+      {repeat(a, 32), 64, repeat(a, 31)},
+      {"x" + repeat(a, 32), 64, "x" + repeat(a, 31)},
+      {repeat(a, 6), 12, repeat(a, 5)},
+      {"A" + repeat(a, 6), 12, "A" + repeat(a, 5)},
+      {std::string(300, '7'), 12, std::string(11, '7')},
+      {"A" + a, 12, "A" + a},
+  };
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
+  const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(1000));
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 100, 20, window, id, nullptr, nullptr);
+  ASSERT_NE(edit, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.value.size()) + " bytes into " + std::to_string(c.size));
+    WritePrivateProfileStringA("option", "credittitle", c.value.c_str(), IniPath);
+    char buffer[80];
+    std::memset(buffer, 'Z', sizeof buffer);
+    ReadIniText("option", "credittitle", "", buffer, c.size);
+    EXPECT_EQ(std::string(buffer), c.read);
+
+    SetWindowTextA(edit, c.value.c_str());
+    std::memset(buffer, 'Z', sizeof buffer);
+    EXPECT_EQ(ReadControlText(window, 1000, buffer, c.size), static_cast<int>(c.read.size()));
+    EXPECT_EQ(std::string(buffer), c.read);
+  }
+  DestroyWindow(window);
 }
 
 // The main window as the program makes it, for the messages another process sends.

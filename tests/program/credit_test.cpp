@@ -187,16 +187,17 @@ TEST_F(CreditScreen, TitleIsDrawnInTwoColoursWhereTheTemplateLeavesRoom) {
   struct Case {
     const char* name;
     std::string title;  // credittitle
+    std::string drawn;  // what the frame shows of it
     bool flatMiddle;
     int width;
     bool fitted;  // drawn below height 100
   } cases[] = {
-      {"short, flat middle row", "Ab1", true, 400, false},
-      {"short, middle row with a mark", "Ab1", false, 400, false},
-      {"long, cut to 63 bytes and fitted", longTitle, true, 400, true},
-      {"Japanese, fitted", "クレジット画面", false, 400, true},
-      {"Japanese, 64 bytes: the character cut at 63 goes", Repeat("あ", 32), false, 400, true},
-      {"fitted height 0 on a narrow frame", longTitle, true, 8, true},
+      {"short, flat middle row", "Ab1", "Ab1", true, 400, false},
+      {"short, middle row with a mark", "Ab1", "Ab1", false, 400, false},
+      {"long, cut to 63 bytes and fitted", longTitle, longTitle.substr(0, 63), true, 400, true},
+      {"Japanese, fitted", "クレジット画面", "クレジット画面", false, 400, true},
+      {"Japanese, 64 bytes: the character cut at 63 goes", Repeat("あ", 32), Repeat("あ", 31), false, 400, true},
+      {"fitted height 0 on a narrow frame", longTitle, longTitle.substr(0, 63), true, 8, true},
   };
   constexpr int kHeight = 600;
   Setting("creditcolor", "ff0000");
@@ -213,10 +214,12 @@ TEST_F(CreditScreen, TitleIsDrawnInTwoColoursWhereTheTemplateLeavesRoom) {
     ASSERT_EQ(FrameWidth(frames_[0]), c.width);
     ASSERT_EQ(FrameHeight(frames_[0]), kHeight);
 
-    // At most 63 bytes, and no half of a double-byte character at the end (the settings
-    // file already gives 62 bytes of 32 double-byte characters under Wine).
-    std::string drawn = c.title.substr(0, 63);
-    if (drawn.size() == 63 && IsDBCSLeadByte(static_cast<BYTE>(drawn[62]))) drawn.pop_back();
+    // What a person sees is the title as the program read it: at most 63 bytes, the
+    // whole characters of the saved text.
+    char read[64];
+    ReadCreditTitle(read);
+    const std::string drawn = read;
+    EXPECT_EQ(drawn, c.drawn);
     int fontHeight;
     const SIZE extent = DrawnExtent(drawn, c.width, &fontHeight);
     EXPECT_EQ(fontHeight < 100, c.fitted) << fontHeight;
