@@ -3,7 +3,6 @@
 #include <io.h>
 #include <shlobj.h>
 #include <commctrl.h>
-#include <mbstring.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,10 +11,12 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/output_folder.h"
+#include "app/paths.h"
+#include "app/run_state.h"
 #include "app/settings.h"
-#include "app/settings_values.h"
 #include "companion/companion.h"
 #include "gif/credit_screen.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -23,134 +24,125 @@ const char kMainClass[] = "FrimBola";
 
 // Hands the folder of the command line (or a request for the panel) to the
 // instance that already runs.
-void HandOver(HWND running) {
-  if (RunState & RS_CMDFOLDER) {
+void HandOver(HWND running, const char* folder) {
+  if (RunStateHas(RS_CMDFOLDER)) {
     COPYDATASTRUCT data = {};
-    data.dwData = (RunState & RS_DEFINE) ? 1 : 0;
-    data.cbData = static_cast<DWORD>(std::strlen(OutputFolder) + 1);
-    data.lpData = OutputFolder;
+    data.dwData = RunStateHas(RS_DEFINE) ? 1 : 0;
+    data.cbData = static_cast<DWORD>(std::strlen(folder) + 1);
+    data.lpData = const_cast<char*>(folder);
     SendMessageA(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
   } else {
     PostMessageA(running, WM_OPENPANEL, 0, 0);
   }
 }
 
-// The pictures folder's "Frimbola", made and dressed when it is new.
-bool UseDefaultOutputFolder(const char* exePath) {
-  OutputFolder[0] = 0;
-  if (!SHGetSpecialFolderPathA(nullptr, OutputFolder, CSIDL_MYPICTURES, FALSE) || !OutputFolder[0]) {
+// The data folder "...\Application Data\Qv\", made when it is not there yet, and
+// the settings file in it.
+bool PrepareDataFolder() {
+  char folder[kPathSize];
+  if (!GetShellFolderPath(CSIDL_APPDATA, folder)) {
     ShowWarning(kWarnSystemFault, nullptr);
     return false;
   }
-  if (!AppendPath(OutputFolder, "\\Frimbola")) {
+  if (!AppendPath(folder, "\\Qv\\") || !SetAppDataFolder(folder) ||
+      (_access(folder, 0) != 0 && !CreateDirectoryA(folder, nullptr))) {
     ShowWarning(kWarnFolderNotCreated, nullptr);
     return false;
   }
-  if (_access(OutputFolder, 0) != 0) {
-    if (!CreateDirectoryA(OutputFolder, nullptr)) {
-      ShowWarning(kWarnFolderNotCreated, nullptr);
-      return false;
-    }
-    AppendPath(OutputFolder, "\\");
-    SetFolderIcon(exePath, OutputFolder);
-    char link[kPathSize];
-    char target[kPathSize];
-    if (std::snprintf(link, sizeof link, "%s_tavelo.lnk", OutputFolder) < kPathSize &&
-        std::snprintf(target, sizeof target, "%stavelo.exe", ExeFolder) < kPathSize) {
-      CreateShortcut(link, target);
-    }
-  } else {
-    AppendPath(OutputFolder, "\\");
-  }
-  WriteIniText("option", "outputfolder", OutputFolder);
   return true;
 }
 
-void ReadHeldSettings() {
-  ReadIniText("option", "prefix", "A", Settings.prefix, sizeof Settings.prefix);
-  Settings.filecount = ReadIniInt("option", "filecount", 1001);
-  Settings.intervaltimer = ClampIntervalTimer(ReadIniInt("option", "intervaltimer", 10000));
-  Settings.hotkey = ReadIniInt("option", "hotkey", 123);
-  Settings.hotkeymod = ReadIniInt("option", "hotkeymod", MOD_CONTROL);
-  Settings.jpegquality = ClampJpegQuality(ReadIniInt("option", "jpegquality", 80));
+// The pictures folder's "Frimbola", made and dressed when it is new.
+bool UseDefaultOutputFolder(const char* exePath) {
+  char folder[kPathSize];
+  if (!GetShellFolderPath(CSIDL_MYPICTURES, folder)) {
+    ShowWarning(kWarnSystemFault, nullptr);
+    return false;
+  }
+  if (!AppendPath(folder, "\\" PROGRAM_NAME)) {
+    ShowWarning(kWarnFolderNotCreated, nullptr);
+    return false;
+  }
+  if (_access(folder, 0) != 0) {
+    if (!CreateDirectoryA(folder, nullptr)) {
+      ShowWarning(kWarnFolderNotCreated, nullptr);
+      return false;
+    }
+    AppendPath(folder, "\\");
+    SetFolderIcon(exePath, folder);
+    char link[kPathSize];
+    char target[kPathSize];
+    if (std::snprintf(link, sizeof link, "%s_tavelo.lnk", folder) < kPathSize &&
+        std::snprintf(target, sizeof target, "%stavelo.exe", GetExeFolder()) < kPathSize) {
+      CreateShortcut(link, target);
+    }
+  } else {
+    AppendPath(folder, "\\");
+  }
+  SetOutputFolder(folder);
+  WriteOutputFolderSetting(folder);
+  return true;
 }
 
 bool RegisterMainClass() {
   WNDCLASSA windowClass = {};
   windowClass.lpfnWndProc = MainWindowProc;
-  windowClass.hInstance = AppInstance;
-  windowClass.hIcon = LoadIconA(AppInstance, MAKEINTRESOURCEA(101));
+  windowClass.hInstance = ProgramInstance();
+  windowClass.hIcon = LoadIconA(ProgramInstance(), MAKEINTRESOURCEA(IDI_FRIMBOLA));
   windowClass.lpszClassName = kMainClass;
   return RegisterClassA(&windowClass) != 0;
 }
 
 void RunMainLoop() {
   for (;;) {
-    CreateWindowExA(0, kMainClass, "", 0, 0, 0, 0, 0, nullptr, nullptr, AppInstance, nullptr);
+    CreateWindowExA(0, kMainClass, "", 0, 0, 0, 0, 0, nullptr, nullptr, ProgramInstance(), nullptr);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
-    if (!(RunState & RS_RESTART)) return;
-    RunState = 0;  // a restarted window starts fresh, with the same settings and folder
+    if (!RunStateHas(RS_RESTART)) return;
+    ResetRunState();  // a restarted window starts fresh, with the same settings and folder
   }
 }
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-  AppInstance = instance;
-  OutputFolder[0] = 0;
-
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+  char folder[kPathSize] = {};
   bool define = false;
-  ParseCommandLine(commandLine ? commandLine : "", OutputFolder, sizeof OutputFolder, &define);
-  if (define) RunState |= RS_DEFINE;
-  if (OutputFolder[0] && IsUsableFolder(OutputFolder)) RunState |= RS_CMDFOLDER;
+  ParseCommandLine(commandLine ? commandLine : "", folder, sizeof folder, &define);
+  if (define) SetRunState(RS_DEFINE);
+  if (folder[0] && IsUsableFolder(folder)) SetRunState(RS_CMDFOLDER);
 
   if (HWND running = FindWindowA(kMainClass, nullptr)) {
-    HandOver(running);
+    HandOver(running, folder);
     return 0;
   }
 
-  AppDataFolder[0] = 0;
-  if (!SHGetSpecialFolderPathA(nullptr, AppDataFolder, CSIDL_APPDATA, FALSE) || !AppDataFolder[0]) {
-    ShowWarning(kWarnSystemFault, nullptr);
-    return 0;
-  }
-  if (!AppendPath(AppDataFolder, "\\Qv\\")) {
-    ShowWarning(kWarnFolderNotCreated, nullptr);
-    return 0;
-  }
-  if (_access(AppDataFolder, 0) != 0 && !CreateDirectoryA(AppDataFolder, nullptr)) {
-    ShowWarning(kWarnFolderNotCreated, nullptr);
-    return 0;
-  }
-  std::snprintf(IniPath, sizeof IniPath, "%sfrimbola.ini", AppDataFolder);
+  if (!PrepareDataFolder()) return 0;
   InstallCreditTemplate();
+  ReadOptionFlags();
 
-  OptionFlags = static_cast<DWORD>(ReadIniInt("option", "flags", 0));
-
-  char exePath[kPathSize] = {};
-  GetModuleFileNameA(nullptr, exePath, sizeof exePath);
-  exePath[sizeof exePath - 1] = 0;
-  if (!(OptionFlags & OF_EXECLISTDONE)) {
+  char exePath[kPathSize];
+  GetExecutablePath(exePath);
+  if (!HasOption(OF_EXECLISTDONE)) {
     // The flag reaches the settings file at exit, so this happens at the first start only.
-    OptionFlags |= OF_EXECLISTDONE;
+    SetOptionFlags(GetOptionFlags() | OF_EXECLISTDONE);
     RegisterInExecList();
   }
-
-  std::memcpy(ExeFolder, exePath, sizeof ExeFolder);
-  auto* slash = reinterpret_cast<char*>(_mbsrchr(reinterpret_cast<unsigned char*>(ExeFolder), '\\'));
-  if (!slash) {
+  if (!SetExeFolder(exePath)) {
     ShowWarning(kWarnSystemFault, nullptr);
     return 0;
   }
-  slash[1] = 0;
 
   // A folder from the command line holds for this run only and is never stored.
-  if (!(RunState & RS_CMDFOLDER)) ReadIniText("option", "outputfolder", "", OutputFolder, sizeof OutputFolder);
-  if (!IsUsableFolder(OutputFolder) && !UseDefaultOutputFolder(exePath)) return 0;
+  if (!RunStateHas(RS_CMDFOLDER)) ReadOutputFolderSetting(folder);
+  if (IsUsableFolder(folder)) {
+    SetOutputFolder(folder);
+  } else if (!UseDefaultOutputFolder(exePath)) {
+    return 0;
+  }
 
   ReadHeldSettings();
   if (!RegisterMainClass()) return 0;
@@ -158,7 +150,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
   RunMainLoop();
 
-  WriteIniInt("option", "filecount", Settings.filecount);
-  WriteIniInt("option", "flags", static_cast<int>(OptionFlags));
+  SaveRunSettings();
   return 0;
 }

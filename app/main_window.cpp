@@ -8,16 +8,19 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/paths.h"
+#include "app/run_state.h"
 #include "app/settings.h"
 #include "app/tray_menu.h"
 #include "capture/frame_store.h"
 #include "capture/player_capture.h"
 #include "gif/anime_gif.h"
-
-HWND MainWindow = nullptr;
-HWND GifPanel = nullptr;
+#include "res/resource.h"
+#include "ui/gif_panel.h"
 
 namespace {
+
+HWND MainWindow = nullptr;
 
 constexpr UINT kTrayIconId = 101;
 constexpr int kHotKeyId = 1;
@@ -35,7 +38,7 @@ HWND NextClipboardViewer = nullptr;
 UINT TaskbarCreatedMessage = 0;
 
 HICON LoadTrayIcon(int id) {
-  return static_cast<HICON>(LoadImageA(AppInstance, MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  return static_cast<HICON>(LoadImageA(ProgramInstance(), MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
 }
 
 void ShowTrayIcon(HICON icon) {
@@ -56,8 +59,8 @@ bool AddTrayIcon(HWND hwnd) {
   TrayIconData.uID = kTrayIconId;
   TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   TrayIconData.uCallbackMessage = WM_TRAYNOTIFY;
-  TrayIconData.hIcon = (RunState & RS_AUTOCAPTURE) ? CaptureIcon : IdleIcon;
-  std::strcpy(TrayIconData.szTip, "Frimbola");
+  TrayIconData.hIcon = RunStateHas(RS_AUTOCAPTURE) ? CaptureIcon : IdleIcon;
+  std::strcpy(TrayIconData.szTip, PROGRAM_NAME);
   if (Shell_NotifyIconA(NIM_ADD, &TrayIconData)) return true;
   // A shell that is busy starting answers with a time-out: wait and try again.
   while (GetLastError() == ERROR_TIMEOUT) {
@@ -71,24 +74,23 @@ LRESULT OnCreate(HWND hwnd) {
   MainWindow = hwnd;
   RegisterCaptureHotKey();
   NextClipboardViewer = SetClipboardViewer(hwnd);
-  IdleIcon = LoadTrayIcon(101);
-  CaptureIcon = LoadTrayIcon(102);
+  IdleIcon = LoadTrayIcon(IDI_FRIMBOLA);
+  CaptureIcon = LoadTrayIcon(IDI_CAPTURING);
   TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
   if (!AddTrayIcon(hwnd)) {
     // Without its icon the program cannot be reached: build a new window.
-    RunState |= RS_RESTART;
+    SetRunState(RS_RESTART);
     PostMessageA(hwnd, WM_CLOSE, 0, 0);
     return 0;
   }
-  if ((RunState & RS_CMDFOLDER) && !(RunState & RS_DEFINE)) PostMessageA(hwnd, WM_SHOWTRAYMENU, 0, 0);
-  if (RunState & RS_DEFINE) PostMessageA(hwnd, WM_OPENSETTINGS, 0, 0);
+  if (RunStateHas(RS_CMDFOLDER) && !RunStateHas(RS_DEFINE)) PostMessageA(hwnd, WM_SHOWTRAYMENU, 0, 0);
+  if (RunStateHas(RS_DEFINE)) PostMessageA(hwnd, WM_OPENSETTINGS, 0, 0);
   PostMessageA(hwnd, WM_OPENPANEL, 0, 0);
   return 0;
 }
 
 void OnDestroy(HWND hwnd) {
-  if (GifPanel) DestroyWindow(GifPanel);
-  GifPanel = nullptr;
+  CloseGifPanel();
   KillTimer(hwnd, kAutoCaptureTimer);
   KillTimer(hwnd, kClipboardWaitTimer);
   UnregisterCaptureHotKey();
@@ -117,9 +119,9 @@ void OnCopyData(HWND hwnd, const COPYDATASTRUCT* data) {
       std::memcpy(folder, text, length);
       folder[length] = 0;
       if (IsUsableFolder(folder)) {
-        if (std::strcmp(folder, OutputFolder) != 0) {
-          if (RunState & RS_AUTOCAPTURE) StopAutoCapture();
-          std::memcpy(OutputFolder, folder, sizeof OutputFolder);
+        if (std::strcmp(folder, GetOutputFolder()) != 0) {
+          if (RunStateHas(RS_AUTOCAPTURE)) StopAutoCapture();
+          SetOutputFolder(folder);
         }
         if (data->dwData == 0) PostMessageA(hwnd, WM_SHOWTRAYMENU, 0, 0);
       }
@@ -131,56 +133,56 @@ void OnCopyData(HWND hwnd, const COPYDATASTRUCT* data) {
 void OnTimer(HWND hwnd, UINT_PTR id) {
   if (id == kClipboardWaitTimer) {
     KillTimer(hwnd, kClipboardWaitTimer);
-    RunState &= ~(RS_CLIPWAIT | RS_STOREPENDING);
+    ClearRunState(RS_CLIPWAIT | RS_STOREPENDING);
   } else if (id == kAutoCaptureTimer) {
-    if (RunState & (RS_BUSY | RS_STOREPENDING)) return;
+    if (RunStateHas(RS_BUSY | RS_STOREPENDING)) return;
     if (ModifierHeld()) return;  // the user is pressing a key combination: no frame now
     // Busy while it runs: the warning box of a failed capture dispatches the next
     // ticks, which must not open a second box behind the first.
-    RunState |= RS_BUSY;
+    RunStateScope busy(RS_BUSY);
     CaptureFrame();
-    RunState &= ~RS_BUSY;
   }
 }
 
 void OnHotKey(HWND hwnd) {
-  if (RunState & RS_BUSY) return;
-  if (RunState & RS_AUTOCAPTURE) {
-    if (!(OptionFlags & OF_HOTKEYTOGGLE)) return;
+  if (RunStateHas(RS_BUSY)) return;
+  if (RunStateHas(RS_AUTOCAPTURE)) {
+    if (!HasOption(OF_HOTKEYTOGGLE)) return;
     StopAutoCapture();
-    if (OptionFlags & OF_GIFMODE) PostMessageA(hwnd, WM_BUILDGIF, 0, 0);
+    if (HasOption(OF_GIFMODE)) PostMessageA(hwnd, WM_BUILDGIF, 0, 0);
     return;
   }
-  if (OptionFlags & OF_HOTKEYTOGGLE) {
+  if (HasOption(OF_HOTKEYTOGGLE)) {
     StartAutoCapture();  // the first frame comes with the first tick
     return;
   }
-  RunState |= RS_BUSY;
-  if (CaptureFrame()) RunState |= RS_STOREPENDING;
-  RunState &= ~RS_BUSY;
+  RunStateScope busy(RS_BUSY);
+  if (CaptureFrame()) SetRunState(RS_STOREPENDING);
 }
 
 void OnShowTrayMenu(HWND hwnd) {
-  if (RunState & (RS_BUILDING | RS_BUSY)) return;
+  if (RunStateHas(RS_BUILDING | RS_BUSY)) return;
   ShowTrayMenu(hwnd);
 }
 
 void OnFrameReady(HWND hwnd) {
-  if (RunState & RS_BUILDING) return;  // the frame stays pending; the next capture replaces it
+  if (RunStateHas(RS_BUILDING)) return;  // the frame stays pending; the next capture replaces it
   StoreFrame(hwnd);
-  if (RunState & RS_STOREPENDING) {
+  if (RunStateHas(RS_STOREPENDING)) {
     // The next automatic frame comes a full interval after this single one.
-    if (RunState & RS_AUTOCAPTURE) RestartAutoCaptureTimer();
-    RunState &= ~RS_STOREPENDING;
+    if (RunStateHas(RS_AUTOCAPTURE)) RestartAutoCaptureTimer();
+    ClearRunState(RS_STOREPENDING);
   }
 }
 
 }  // namespace
 
+HWND GetMainWindow() { return MainWindow; }
+
 int RegisterCaptureHotKey() {
   UnregisterCaptureHotKey();
-  if (Settings.hotkey == 0) return 0;
-  if (!RegisterHotKey(MainWindow, kHotKeyId, static_cast<UINT>(Settings.hotkeymod), static_cast<UINT>(Settings.hotkey)))
+  if (GetHotKey() == 0) return 0;
+  if (!RegisterHotKey(MainWindow, kHotKeyId, static_cast<UINT>(GetHotKeyModifiers()), static_cast<UINT>(GetHotKey())))
     return 0;
   HotKeyRegistered = true;
   return 1;
@@ -192,31 +194,25 @@ void UnregisterCaptureHotKey() {
   HotKeyRegistered = false;
 }
 
-void ShowCaptureIcon() { ShowTrayIcon(CaptureIcon); }
-void ShowIdleIcon() { ShowTrayIcon(IdleIcon); }
-
 void PauseAutoCaptureTimer() { KillTimer(MainWindow, kAutoCaptureTimer); }
 
 void RestartAutoCaptureTimer() {
   KillTimer(MainWindow, kAutoCaptureTimer);
-  SetTimer(MainWindow, kAutoCaptureTimer, static_cast<UINT>(Settings.intervaltimer), nullptr);
+  SetTimer(MainWindow, kAutoCaptureTimer, static_cast<UINT>(GetIntervalTimer()), nullptr);
 }
 
 void StartAutoCapture() {
-  RunState |= RS_AUTOCAPTURE;
-  ShowCaptureIcon();
+  SetRunState(RS_AUTOCAPTURE);
+  ShowTrayIcon(CaptureIcon);
   RestartAutoCaptureTimer();
-  if (GifPanel) PostMessageA(GifPanel, WM_PANELUPDATE, 0, 0);
+  NotifyGifPanel();
 }
 
 void StopAutoCapture() {
   KillTimer(MainWindow, kAutoCaptureTimer);
-  RunState &= ~RS_AUTOCAPTURE;
-  ShowIdleIcon();
+  ClearRunState(RS_AUTOCAPTURE);
+  ShowTrayIcon(IdleIcon);
 }
-
-// The control panel arrives with GIF building; until then there is nothing to open.
-void OpenGifPanel() {}
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -229,7 +225,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       DestroyWindow(hwnd);
       return 0;
     case WM_QUERYENDSESSION:
-      WriteIniInt("option", "filecount", Settings.filecount);
+      SaveFileCount();
       DestroyWindow(hwnd);
       return TRUE;
     case WM_COPYDATA:
@@ -261,13 +257,13 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       OnFrameReady(hwnd);
       break;
     case WM_OPENPANEL:
-      if ((OptionFlags & OF_GIFMODE) && !GifPanel) OpenGifPanel();
+      if (HasOption(OF_GIFMODE) && !GetGifPanel()) OpenGifPanel();
       break;
     case WM_BUILDGIF:
       CreateAnimeGif(hwnd);
       break;
     case WM_OPENSETTINGS:
-      // The settings dialog is not built yet: accepted, nothing done.
+      // The settings dialog comes with its own change: accepted, nothing done.
       break;
     default:
       if (message == TaskbarCreatedMessage && message != 0) {

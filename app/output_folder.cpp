@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/paths.h"
 #include "platform/scoped_win.h"
 
 char* ToUtf7(const char* text) {
@@ -61,7 +62,7 @@ HRESULT CreateShortcut(const char* linkPath, const char* targetPath) {
                                     reinterpret_cast<void**>(link.out()));
   if (FAILED(result)) return result;
   link->SetPath(targetPath);
-  link->SetDescription("Frimbola");
+  link->SetDescription(PROGRAM_NAME);
   link->SetArguments(linkPath);
   link->SetIconLocation(targetPath, 1);
   ComRef<IPersistFile> file;

@@ -1,11 +1,16 @@
-// The settings file: one private INI file in the data folder, read with the
-// private-profile functions. Values of any text read safely (see settings_values.h).
+// The settings file (frimbola.ini in the data folder): every key is read and written
+// here, through an accessor that names its default and applies its rule once. A few
+// keys are read at start and held for the run; the others are read at each use, so a
+// value written by the settings dialog counts from the next capture or build.
 #pragma once
 
 #include <cstddef>
 
+#include "app/settings_values.h"
 #include "platform/platform.h"
 
+// The file's plain forms: a number read like atoi of a 16-byte text (saturating),
+// a text of any length cut to its buffer, and the panel's rectangle.
 int ReadIniInt(const char* section, const char* key, int defaultValue);
 void WriteIniInt(const char* section, const char* key, int value);
 // A text key into buffer (size bytes): always terminated, and never ending in the
@@ -14,3 +19,35 @@ void ReadIniText(const char* section, const char* key, const char* defaultValue,
 void WriteIniText(const char* section, const char* key, const char* value);
 void ReadWindowRect(RECT* rect);
 void WriteWindowRect(const RECT* rect);
+
+// Held for the run. The option flags are read first at start, the other held keys
+// (prefix, filecount, intervaltimer, hotkey, hotkeymod, jpegquality) once the output
+// folder is known.
+void ReadOptionFlags();
+void ReadHeldSettings();
+bool HasOption(DWORD flag);
+DWORD GetOptionFlags();
+void SetOptionFlags(DWORD flags);
+const char* GetFilePrefix();  // at most 11 bytes
+int GetFileCount();
+void AdvanceFileCount();      // after a file was written under the number
+int GetIntervalTimer();       // milliseconds, at least 10
+int GetHotKey();              // virtual-key code, 0 for none
+int GetHotKeyModifiers();     // RegisterHotKey's modifier bits
+int GetJpegQuality();         // 30..100
+// Writes the counter (when Windows asks to end the logon) and, at the end of a run,
+// the counter and the option flags.
+void SaveFileCount();
+void SaveRunSettings();
+
+// Read at each use.
+void ReadOutputFolderSetting(char* folder);  // kPathSize bytes; empty when not set
+void WriteOutputFolderSetting(const char* folder);
+int ReadSizeMethod();                        // 0..3
+int ReadSizePixel();
+int ReadColourSetting();                     // 0..4
+int ReadAnimeTimer();                        // hundredths of a second
+int ReadCreditTime();                        // hundredths of a second
+void ReadCreditTitleSetting(char* title);    // kCreditTitleBytes + 1 bytes
+void ReadCreditFont(char* face);             // kFontFaceBytes + 1 bytes
+COLORREF ReadCreditColour();

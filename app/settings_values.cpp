@@ -7,15 +7,6 @@
 
 namespace {
 
-// atoi without its undefined overflow: strtol saturates at the range of long, which
-// is int's on Windows and wider natively, so both builds clamp to int alike.
-int SaturatingAtoi(const char* text) {
-  const long value = std::strtol(text, nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
-
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -41,6 +32,15 @@ bool ReadHexField(const char** text, unsigned* value) {
 
 }  // namespace
 
+// strtol saturates at the range of long, which is int's on Windows and wider
+// natively, so both builds clamp to int alike.
+int SaturatingAtoi(const char* text) {
+  const long value = std::strtol(text, nullptr, 10);
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
 int ParseIniInt(const char* text) {
   if (!text) return 0;
   char buffer[16] = {};
@@ -55,6 +55,12 @@ int ClampJpegQuality(int value) {
   if (value > 100) return 100;
   return value;
 }
+
+int NormaliseColourSetting(int value) { return value >= 0 && value <= 4 ? value : kDefaultColourSetting; }
+
+int NormaliseSizeMethod(int value) { return value >= 0 && value <= 3 ? value : kDefaultSizeMethod; }
+
+int DefaultAnimeTimer(int intervalTimer) { return intervalTimer / 10; }
 
 int HotKeyFromText(const char* text) {
   if (!text || !text[0]) return 0;

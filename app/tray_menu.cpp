@@ -10,11 +10,15 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/menu_text.h"
+#include "app/paths.h"
+#include "app/run_state.h"
+#include "app/settings.h"
 #include "capture/frame_store.h"
 #include "capture/player_capture.h"
 #include "res/resource.h"
 #include "ui/about_box.h"
 #include "ui/dialog_placement.h"
+#include "ui/gif_panel.h"
 
 namespace {
 
@@ -61,17 +65,17 @@ INT_PTR CALLBACK AnchorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 std::string AutoCaptureText(const char* action) {
   char interval[32];
-  std::snprintf(interval, sizeof interval, "[%dms毎]>", Settings.intervaltimer);
+  std::snprintf(interval, sizeof interval, "[%dms毎]>", GetIntervalTimer());
   std::string text = "自動キャプチャー";
   text += interval;
   text += action;
-  if (OptionFlags & OF_HOTKEYTOGGLE) AppendHotKeyText(&text, Settings.hotkey, Settings.hotkeymod);
+  if (HasOption(OF_HOTKEYTOGGLE)) AppendHotKeyText(&text, GetHotKey(), GetHotKeyModifiers());
   return text;
 }
 
 std::string CountedText(const char* text) {
   char count[16];
-  std::snprintf(count, sizeof count, "%d]", FrameCount);
+  std::snprintf(count, sizeof count, "%d]", GetFrameCount());
   return std::string(text) + count;
 }
 
@@ -82,26 +86,26 @@ HMENU BuildMenu() {
   auto separator = [menu] { AppendMenuA(menu, MF_SEPARATOR, 0, nullptr); };
 
   std::string capture = "キャプチャー ";
-  if (!(OptionFlags & OF_HOTKEYTOGGLE)) AppendHotKeyText(&capture, Settings.hotkey, Settings.hotkeymod);
+  if (!HasOption(OF_HOTKEYTOGGLE)) AppendHotKeyText(&capture, GetHotKey(), GetHotKeyModifiers());
   add(kItemCapture, capture);
-  bool autoCapture = RunState & RS_AUTOCAPTURE;
-  if (autoCapture)
+  const int frames = GetFrameCount();
+  if (RunStateHas(RS_AUTOCAPTURE))
     add(kItemStopOrBuild, AutoCaptureText("終了"));
-  else if (FrameCount <= 0)
+  else if (frames <= 0)
     add(kItemStartAuto, AutoCaptureText("開始"));
   else
     add(kItemStopOrBuild, CountedText("アニメGIFを作成する["));
-  if (FrameCount > 0) add(kItemClearFrames, CountedText("アニメGIF用に記録している画像をクリアする["));
-  if (OptionFlags & OF_GIFMODE) add(kItemOpenPanel, "アニメGIFコントロールを開く");
+  if (frames > 0) add(kItemClearFrames, CountedText("アニメGIF用に記録している画像をクリアする["));
+  if (HasOption(OF_GIFMODE)) add(kItemOpenPanel, "アニメGIFコントロールを開く");
   separator();
-  add(kItemOpenFolder, NextFileItemText(Settings.prefix, Settings.filecount, SavedFileCount));
+  add(kItemOpenFolder, NextFileItemText(GetFilePrefix(), GetFileCount(), GetSavedFileCount()));
   separator();
   add(kItemSettings, "設定ボックスを開く");
   add(kItemManual, "説明書を開く");
-  add(kItemAbout, "『Frimbola』について");
+  add(kItemAbout, "『" PROGRAM_NAME "』について");
   separator();
   add(kItemRestart, "リスタート");
-  add(kItemQuit, "『Frimbola』を終了する");
+  add(kItemQuit, "『" PROGRAM_NAME "』を終了する");
   add(kItemCloseMenu, "メニューを閉じる");
   return menu;
 }
@@ -120,25 +124,24 @@ void TakeFocus(HWND anchor) {
 void Act(UINT id, HWND owner) {
   switch (id) {
     case kItemCapture:
-      if (CaptureFrame()) RunState |= RS_STOREPENDING;
+      if (CaptureFrame()) SetRunState(RS_STOREPENDING);
       break;
     case kItemQuit:
       PostMessageA(owner, WM_CLOSE, 0, 0);
       break;
     case kItemRestart:
-      RunState |= RS_RESTART;
+      SetRunState(RS_RESTART);
       PostMessageA(owner, WM_CLOSE, 0, 0);
       break;
     case kItemStartAuto:
-      RunState |= RS_AUTOCAPTURE;  // the timer starts when the menu is gone
-      ShowCaptureIcon();
+      StartAutoCapture();  // its first interval starts again when the menu is gone
       break;
     case kItemStopOrBuild:
       StopAutoCapture();
-      if (OptionFlags & OF_GIFMODE) PostMessageA(MainWindow, WM_BUILDGIF, 0, 0);
+      if (HasOption(OF_GIFMODE)) PostMessageA(owner, WM_BUILDGIF, 0, 0);
       break;
     case kItemOpenFolder:
-      ShellExecuteA(owner, "open", OutputFolder, nullptr, nullptr, SW_SHOW);
+      ShellExecuteA(owner, "open", GetOutputFolder(), nullptr, nullptr, SW_SHOW);
       break;
     case kItemSettings:
       PostMessageA(owner, WM_OPENSETTINGS, 0, 0);
@@ -147,9 +150,9 @@ void Act(UINT id, HWND owner) {
       ShellExecuteA(nullptr, "open", kManualAddress, nullptr, nullptr, SW_SHOW);
       break;
     case kItemClearFrames:
-      if (RunState & RS_AUTOCAPTURE) StopAutoCapture();
+      if (RunStateHas(RS_AUTOCAPTURE)) StopAutoCapture();
       ClearFrameList();
-      if (GifPanel) PostMessageA(GifPanel, WM_PANELUPDATE, 0, 0);
+      NotifyGifPanel();
       break;
     case kItemOpenPanel:
       OpenGifPanel();
@@ -173,17 +176,14 @@ void ShowTrayMenu(HWND owner) {
     MenuDismissedByClick = false;
     if (GetTickCount() - MenuDismissTime < 1000) return;
   }
-  if (GifPanel) {
-    DestroyWindow(GifPanel);
-    GifPanel = nullptr;
-  }
-  RunState |= RS_BUSY;
-  if (RunState & RS_AUTOCAPTURE) PauseAutoCaptureTimer();  // capture pauses while the menu is open
+  CloseGifPanel();
+  RunStateScope busy(RS_BUSY);
+  if (RunStateHas(RS_AUTOCAPTURE)) PauseAutoCaptureTimer();  // capture pauses while the menu is open
 
   POINT cursor = {};
   GetCursorPos(&cursor);
   SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
-  MenuAnchor = CreateDialogParamA(AppInstance, MAKEINTRESOURCEA(IDD_MENUANCHOR), owner, AnchorProc, 0);
+  MenuAnchor = CreateDialogParamA(ProgramInstance(), MAKEINTRESOURCEA(IDD_MENUANCHOR), owner, AnchorProc, 0);
   if (MenuAnchor) TakeFocus(MenuAnchor);
 
   if (HMENU menu = BuildMenu()) {
@@ -194,6 +194,5 @@ void ShowTrayMenu(HWND owner) {
   }
   if (MenuAnchor) DestroyWindow(MenuAnchor);
 
-  if (RunState & RS_AUTOCAPTURE) RestartAutoCaptureTimer();  // a full interval after the menu
-  RunState &= ~RS_BUSY;
+  if (RunStateHas(RS_AUTOCAPTURE)) RestartAutoCaptureTimer();  // a full interval after the menu
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/paths.h"
+#include "app/settings.h"
 #include "capture/frame_store.h"
 #include "capture/player_capture.h"
 #include "capture/screen_capture.h"
@@ -62,7 +64,7 @@ void Measure(int width, int height, int frames) {
   }
   double captureSeconds = 0;
   double storeSeconds = 0;
-  int written = SavedFileCount;
+  int written = GetSavedFileCount();
   for (int i = 0; i < frames; ++i) {
     double start = Now();
     HGLOBAL frame = CaptureWindowArea(window);
@@ -71,14 +73,13 @@ void Measure(int width, int height, int frames) {
       std::printf("capture failed\n");
       break;
     }
-    DropPendingFrame();
-    pendingFrame = frame;
+    SetPendingFrame(frame);
     StoreFrame(nullptr);
     double stored = Now();
     captureSeconds += captured - start;
     storeSeconds += stored - captured;
   }
-  written = SavedFileCount - written;
+  written = GetSavedFileCount() - written;
   double total = captureSeconds + storeSeconds;
   std::printf("%4dx%-4d  %3d frames  %6.1f frames/s   capture %6.2f ms   JPEG store %6.2f ms   per frame %6.2f ms\n",
               width, height, written, written / total, captureSeconds * 1000 / frames, storeSeconds * 1000 / frames,
@@ -99,24 +100,27 @@ int main(int argc, char** argv) {
 
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
-  std::snprintf(OutputFolder, sizeof OutputFolder, "%sfrimbola-capture-bench\\", temp);
-  CreateDirectoryA(OutputFolder, nullptr);
-  // A settings file that does not exist: no content cut, no resizing.
-  std::snprintf(IniPath, sizeof IniPath, "%snone.ini", OutputFolder);
-  OptionFlags = 0;           // JPEG mode
-  std::printf("capture + JPEG store (quality %d), %d frames each\n", Settings.jpegquality, frames);
+  const std::string folder = std::string(temp) + "frimbola-capture-bench\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  SetOutputFolder(folder.c_str());
+  // A settings file that does not exist: JPEG mode, no content cut, no resizing.
+  SetAppDataFolder(folder.c_str());
+  DeleteFileA(GetIniPath());
+  ReadOptionFlags();
+  ReadHeldSettings();
+  std::printf("capture + JPEG store (quality %d), %d frames each\n", GetJpegQuality(), frames);
   Measure(640, 360, frames);
   Measure(1280, 720, frames);
 
   // Leave nothing behind.
   WIN32_FIND_DATAA found;
-  std::string pattern = std::string(OutputFolder) + "*.jpg";
+  std::string pattern = folder + "*.jpg";
   HANDLE search = FindFirstFileA(pattern.c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
-    do DeleteFileA((std::string(OutputFolder) + found.cFileName).c_str());
+    do DeleteFileA((folder + found.cFileName).c_str());
     while (FindNextFileA(search, &found));
     FindClose(search);
   }
-  RemoveDirectoryA(OutputFolder);
+  RemoveDirectoryA(folder.c_str());
   return 0;
 }

@@ -4,25 +4,25 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
+#include "app/paths.h"
 #include "app/settings.h"
 #include "capture/jpeg_frame.h"
 #include "capture/jpeg_writer.h"
-#include "capture/player_capture.h"
-#include "gif/resize.h"
+#include "ui/gif_panel.h"
 
+namespace {
+
+HGLOBAL pendingFrame = nullptr;
 HGLOBAL FrameList[kFrameListSize] = {};
 DWORD FrameTimes[kFrameListSize] = {};
 int FrameCount = 0;
 int SavedFileCount = 0;
-
-namespace {
-
-bool frameListInUse = false;
+bool recordingHeld = false;
 
 // A full list takes no more frames: capture stops and the list is built at once.
 void StopAndBuild() {
   StopAutoCapture();
-  PostMessageA(MainWindow, WM_BUILDGIF, 0, 0);
+  if (HWND main = GetMainWindow()) PostMessageA(main, WM_BUILDGIF, 0, 0);
 }
 
 void AppendToFrameList(HGLOBAL frame) {
@@ -33,7 +33,7 @@ void AppendToFrameList(HGLOBAL frame) {
   }
   // Slot 0 waits for the credit frame, made when the GIF is built; its time comes just
   // before the first frame's.
-  if ((OptionFlags & OF_CREDIT) && FrameCount == 0) {
+  if (HasOption(OF_CREDIT) && FrameCount == 0) {
     FrameList[0] = nullptr;
     FrameTimes[0] = GetTickCount();
     FrameCount = 1;
@@ -41,28 +41,23 @@ void AppendToFrameList(HGLOBAL frame) {
   FrameList[FrameCount] = frame;
   FrameTimes[FrameCount] = GetTickCount();
   ++FrameCount;
-  if (GifPanel) PostMessageA(GifPanel, WM_PANELUPDATE, 0, 0);
+  NotifyGifPanel();
   if (FrameCount >= kFrameListSize) StopAndBuild();
 }
 
 void WriteJpegFile(HGLOBAL frame, HWND owner) {
-  const int sizeMethod = ReadIniInt("option", "sizemethod", kSizeKeep);
-  int sizePixel = 0;
-  if (sizeMethod == kSizeLimitWidth || sizeMethod == kSizeFixWidth || sizeMethod == kSizeFitSquare) {
-    sizePixel = ReadIniInt("option", "sizepixel", 430);
-  }
-  switch (PrepareJpegFrame(&frame, (OptionFlags & OF_REMOVEBORDERS) != 0, sizeMethod, sizePixel)) {
+  switch (PrepareJpegFrame(&frame, HasOption(OF_REMOVEBORDERS), ReadSizeMethod(), ReadSizePixel())) {
     case kJpegFrameLockFailed: ShowWarning(kWarnSystemFault, owner); return;
     case kJpegFrameResizeFailed: ShowWarning(kWarnResizeFailed, owner); return;
     default: break;
   }
 
   char name[kPathSize + 32];
-  if (FormatNumberedFileName(name, sizeof name, OutputFolder, Settings.prefix, Settings.filecount, "jpg")) {
+  if (FormatNumberedFileName(name, sizeof name, GetOutputFolder(), GetFilePrefix(), GetFileCount(), "jpg")) {
     if (std::FILE* file = std::fopen(name, "wb")) {
       // A failed write keeps the number, so the next frame goes over the broken file.
-      if (WriteJpegFrame(file, frame, Settings.jpegquality) == kJpegWriteOk) {
-        ++Settings.filecount;
+      if (WriteJpegFrame(file, frame, GetJpegQuality()) == kJpegWriteOk) {
+        AdvanceFileCount();
         ++SavedFileCount;
       }
     }
@@ -72,21 +67,42 @@ void WriteJpegFile(HGLOBAL frame, HWND owner) {
 
 }  // namespace
 
+void SetPendingFrame(HGLOBAL frame) {
+  DropPendingFrame();
+  pendingFrame = frame;
+  if (HWND main = GetMainWindow()) PostMessageA(main, WM_FRAMEREADY, 0, 0);
+}
+
+void DropPendingFrame() {
+  if (pendingFrame) GlobalFree(pendingFrame);
+  pendingFrame = nullptr;
+}
+
+bool HasPendingFrame() { return pendingFrame != nullptr; }
+
+HGLOBAL TakePendingFrame() {
+  HGLOBAL frame = pendingFrame;
+  pendingFrame = nullptr;
+  return frame;
+}
+
 void StoreFrame(HWND owner) {
   // Taken out first: a warning box below dispatches messages, and a capture meanwhile
   // may leave the next frame in pendingFrame.
-  HGLOBAL frame = pendingFrame;
-  pendingFrame = nullptr;
+  HGLOBAL frame = TakePendingFrame();
   if (!frame) return;
-  if (OptionFlags & OF_GIFMODE) {
+  if (HasOption(OF_GIFMODE)) {
     AppendToFrameList(frame);
   } else {
     WriteJpegFile(frame, owner);
   }
 }
 
+int GetFrameCount() { return FrameCount; }
+int GetSavedFileCount() { return SavedFileCount; }
+
 void ClearFrameList() {
-  if (frameListInUse) return;
+  if (recordingHeld) return;
   for (int slot = 0; slot < FrameCount; ++slot) {
     if (FrameList[slot]) GlobalFree(FrameList[slot]);
     FrameList[slot] = nullptr;
@@ -94,6 +110,9 @@ void ClearFrameList() {
   FrameCount = 0;
 }
 
-void BeginFrameListUse() { frameListInUse = true; }
-void EndFrameListUse() { frameListInUse = false; }
-bool FrameListInUse() { return frameListInUse; }
+Recording HoldRecording() {
+  recordingHeld = true;
+  return Recording{FrameList, FrameTimes, FrameCount};
+}
+
+void ReleaseRecording() { recordingHeld = false; }

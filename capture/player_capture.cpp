@@ -3,17 +3,10 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "app/main_window.h"
+#include "app/settings.h"
 #include "capture/frame_store.h"
 #include "capture/screen_capture.h"
-#include "gif/trim.h"
-#include "platform/scoped.h"
-#include "ui/dialog_placement.h"
-
-HGLOBAL pendingFrame = nullptr;
-HWND regionWindow = nullptr;
-RECT cutRect = {0, 0, 0, 0};
-HWND centreWindow = nullptr;
+#include "ui/gif_panel.h"
 
 namespace {
 
@@ -70,37 +63,6 @@ int ReplacePendingWithCapture(HWND window) {
   return CaptureIntoPending(window);
 }
 
-int CaptureRegionWindow() {
-  if (regionWindow && !IsWindow(regionWindow)) regionWindow = nullptr;
-  if (!regionWindow) return 0;
-  OwnedGlobal whole(CaptureWindowArea(regionWindow));
-  if (!whole) return 0;
-  // The marked rectangle is in client coordinates but applied from the window's
-  // top-left corner; for the borderless windows it is meant for the two coincide.
-  HGLOBAL cut = CropFrame(whole.get(), &cutRect);
-  if (!cut) return 0;
-  SetPendingFrame(cut);
-  return 1;
-}
-
-int CaptureCentreWindow() {
-  if (centreWindow && !IsWindow(centreWindow)) centreWindow = nullptr;
-  // The target is fixed at the first frame of a take and kept for the rest of it.
-  if (!centreWindow && (OptionFlags & OF_MOTION) && GifPanel && FrameCount <= 0 && (OptionFlags & OF_GIFMODE)) {
-    RECT panel, monitor;
-    if (GetWindowRect(GifPanel, &panel)) {
-      GetMonitorRectOfRect(&monitor, &panel);
-      const POINT centre{monitor.left + (monitor.right - monitor.left) / 2,
-                         monitor.top + (monitor.bottom - monitor.top) / 2};
-      centreWindow = WindowFromPoint(centre);
-    }
-  }
-  if (!centreWindow) return 0;
-  if (CaptureIntoPending(centreWindow)) return 1;
-  centreWindow = nullptr;
-  return 0;
-}
-
 int CaptureMediaPlayer() {
   if (videoWindow && !IsWindow(videoWindow)) videoWindow = nullptr;
   if (!videoWindow) {
@@ -120,30 +82,18 @@ int CaptureMediaPlayer() {
 
 }  // namespace
 
-void DropPendingFrame() {
-  if (pendingFrame) GlobalFree(pendingFrame);
-  pendingFrame = nullptr;
-}
-
-void SetPendingFrame(HGLOBAL frame) {
-  DropPendingFrame();
-  pendingFrame = frame;
-  PostMessageA(MainWindow, WM_FRAMEREADY, 0, 0);
-}
-
 int CaptureFrame() {
   if (CaptureTargetWindow()) return 1;
   if (CapturePlayerApp()) return 1;
   // Once frames are recorded a missed frame is not worth interrupting the take for.
-  if (FrameCount <= 0) ShowWarning(kWarnNothingToCapture, GifPanel);
+  if (GetFrameCount() <= 0) ShowWarning(kWarnNothingToCapture, GetGifPanel());
   return 0;
 }
 
-int CaptureTargetWindow() {
-  if (CaptureRegionWindow()) return 1;
-  if (CaptureCentreWindow()) return 1;
-  return CaptureMediaPlayer();
-}
+// The window marked through the region-selection companion and, with motion
+// extraction, the window under the panel's monitor centre come first once the
+// control panel sets them.
+int CaptureTargetWindow() { return CaptureMediaPlayer(); }
 
 int CapturePlayerApp() {
   // A store application's frame that is there without its input sink ends the search:
@@ -158,7 +108,7 @@ int CapturePlayerApp() {
   }
   // Asking the player for its picture through its copy key is not wired in yet;
   // with that option on, the player's window is not photographed either.
-  if (OptionFlags & OF_KEYEMULATION) return 0;
+  if (HasOption(OF_KEYEMULATION)) return 0;
 
   HWND player = FindWindowA("GomPlayer1.x", nullptr);
   HWND video = player ? FindWindowExA(player, nullptr, "GomVideo", nullptr) : nullptr;

@@ -2,7 +2,6 @@
 #include "companion/companion.h"
 
 #include <io.h>
-#include <shlobj.h>
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/paths.h"
 #include "companion/exec_list.h"
 #include "platform/scoped.h"
 
@@ -30,12 +30,12 @@ int SendToQv(WPARAM wParam, LPARAM lParam) {
              : 0;
 }
 
-// The data folder "...\Qv\" into buffer; false when it does not exist or does not fit.
-bool CompanionFolder(char* buffer) {
+// A file of the data folder "...\Qv\" that start-up found or made; false when the
+// folder is gone or the path does not fit.
+bool CompanionFile(const char* name, char* buffer) {
   buffer[0] = 0;
-  if (!SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_APPDATA, FALSE)) return false;
-  buffer[kPathSize - 1] = 0;
-  return AppendPath(buffer, "\\Qv\\") && _access(buffer, 0) == 0;
+  if (!AppendPath(buffer, GetAppDataFolder()) || !buffer[0] || _access(buffer, 0) != 0) return false;
+  return AppendPath(buffer, name);
 }
 
 // The whole file, or nothing when it cannot be read (an absent list).
@@ -52,17 +52,13 @@ std::vector<char> ReadList(const char* path) {
 
 }  // namespace
 
-int GetPindleGifPath(char* buffer) {
-  if (!CompanionFolder(buffer)) return 0;
-  return AppendPath(buffer, "$pindle.gif") ? 1 : 0;
-}
+int GetPindleGifPath(char* buffer) { return CompanionFile("$pindle.gif", buffer) ? 1 : 0; }
 
 int RegisterInExecList() {
   char path[kPathSize];
-  if (!CompanionFolder(path) || !AppendPath(path, "$exec-list.txt")) return 0;
-  char exePath[kPathSize] = {};
-  GetModuleFileNameA(nullptr, exePath, sizeof exePath);
-  exePath[sizeof exePath - 1] = 0;
+  if (!CompanionFile("$exec-list.txt", path)) return 0;
+  char exePath[kPathSize];
+  GetExecutablePath(exePath);
 
   std::vector<char> old = ReadList(path);
   std::string content;

@@ -1,29 +1,23 @@
 #include "companion/exec_list.h"
 
-#include <climits>
-#include <cstdlib>
 #include <string_view>
 #include <utility>
+
+#include "app/program_name.h"
+#include "app/settings_values.h"
 
 namespace {
 
 constexpr int kFrimbolaId = 35;
 
 // atoi of a line's first field. The field is copied so the number ends at the TAB
-// (or at a zero byte, as in the NUL-terminated text the launcher reads); strtol
-// saturates where atoi's overflow is undefined.
-int ParseId(std::string_view field) {
-  const std::string copy(field);
-  const long value = std::strtol(copy.c_str(), nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
+// (or at a zero byte, as in the NUL-terminated text the launcher reads).
+int ParseId(std::string_view field) { return SaturatingAtoi(std::string(field).c_str()); }
 
 }  // namespace
 
 std::string ExecListLine(const char* exePath) {
-  std::string line = "35\tFrimbola\tFrimbola(アニメGIF作成)\t\"";
+  std::string line = "35\t" PROGRAM_NAME "\t" PROGRAM_NAME "(アニメGIF作成)\t\"";
   if (exePath) line += exePath;
   line += "\"\r\n";
   return line;

@@ -4,10 +4,9 @@
 // the recording, whether it succeeds or not.
 #include "gif/anime_gif.h"
 
-#include <cstdlib>
-
 #include "app/app.h"
-#include "app/main_window.h"
+#include "app/paths.h"
+#include "app/run_state.h"
 #include "app/settings.h"
 #include "capture/frame_store.h"
 #include "capture/jpeg_frame.h"
@@ -17,23 +16,17 @@
 #include "gif/credit_screen.h"
 #include "gif/gif_writer.h"
 #include "gif/progress_dialog.h"
+#include "ui/gif_panel.h"
 
 namespace {
 
-const char kBuildTitle[] = "Frimbola [アニメGIFの作成]";
+const char kBuildTitle[] = PROGRAM_NAME " [アニメGIFの作成]";
 
 // The companion question is a modal box: messages dispatched meanwhile may ask for
 // another build, which would ask again behind it.
 bool questionOpen = false;
 
-// A setting read as text of at most 15 characters, converted as atoi does.
-int ReadIniNumber(const char* key, const char* defaultText) {
-  char text[16];
-  ReadIniText("option", key, defaultText, text, sizeof text);
-  return std::atoi(text);
-}
-
-bool EnoughFrames() { return FrameCount > ((OptionFlags & OF_CREDIT) ? 1 : 0); }
+bool EnoughFrames() { return GetFrameCount() > (HasOption(OF_CREDIT) ? 1 : 0); }
 
 // The progress dialog's window, destroyed on every way out.
 class ProgressWindow {
@@ -52,40 +45,39 @@ class ProgressWindow {
 
 // Cuts the recorded frames to the area that moves. There is no cancel here: the
 // pipeline's dialog clears the flag when it opens.
-void CutToMovingArea(HWND owner, int firstRecorded) {
+void CutToMovingArea(HWND owner, const Recording& recording, int firstRecorded) {
   ProgressWindow dialog(owner);
   ProgressSink sink = ProgressDialogSink(dialog.get());
   ReportStep(&sink, BuildStep::Trimming);
-  ExtractMotion(FrameList, FrameCount, firstRecorded, &sink);
+  ExtractMotion(recording.frames, recording.count, firstRecorded, &sink);
 }
 
 // Runs the build over the whole recording; true when the file was written.
-bool BuildRecording(HWND owner, const char* path) {
-  const bool credit = (OptionFlags & OF_CREDIT) != 0;
-  const int count = FrameCount;
-  const int colourCount = ColourCount(ReadIniInt("option", "colors", 4));
+bool BuildRecording(HWND owner, const Recording& recording, const char* path) {
+  const bool credit = HasOption(OF_CREDIT);
+  const int count = recording.count;
+  const int colourCount = ColourCount(ReadColourSetting());
 
   int delays[kFrameListSize];
-  const int animeTimer = ReadIniInt("option", "animetimer", Settings.intervaltimer / 10);
-  MakeDelayList(FrameTimes, count, animeTimer, Settings.intervaltimer, (OptionFlags & OF_FOLLOWTIMES) != 0, delays);
+  MakeDelayList(recording.times, count, ReadAnimeTimer(), GetIntervalTimer(), HasOption(OF_FOLLOWTIMES), delays);
 
-  if ((OptionFlags & OF_MOTION) && count > (credit ? 2 : 1)) CutToMovingArea(owner, credit ? 1 : 0);
+  if (HasOption(OF_MOTION) && count > (credit ? 2 : 1)) CutToMovingArea(owner, recording, credit ? 1 : 0);
 
-  if (credit && !FrameList[0]) {
-    delays[0] = ReadIniNumber("credittime", "300");
-    ComposeCreditFrame(owner, FrameList);
+  if (credit && !recording.frames[0]) {
+    delays[0] = ReadCreditTime();
+    ComposeCreditFrame(owner, recording.frames);
   }
-  return BuildAnimeGif(owner, FrameList, count, path, colourCount, delays) == 1;
+  return BuildAnimeGif(owner, recording.frames, count, path, colourCount, delays) == 1;
 }
 
 }  // namespace
 
 int BuildAnimeGif(HWND owner, HGLOBAL* frames, int count, const char* path, int colourCount, const int* delays) {
   GifBuildOptions options;
-  options.removeBorders = (OptionFlags & OF_REMOVEBORDERS) != 0;
-  options.sharedPalette = (OptionFlags & OF_SHAREDPALETTE) != 0;
-  options.sizeMethod = ReadIniNumber("sizemethod", "0");
-  options.sizePixel = ReadIniNumber("sizepixel", "430");
+  options.removeBorders = HasOption(OF_REMOVEBORDERS);
+  options.sharedPalette = HasOption(OF_SHAREDPALETTE);
+  options.sizeMethod = ReadSizeMethod();
+  options.sizePixel = ReadSizePixel();
 
   // A writer that fails has left what it wrote so far: a broken GIF under the next
   // number. The file goes again when this build made it; one that was there before
@@ -104,11 +96,11 @@ int BuildAnimeGif(HWND owner, HGLOBAL* frames, int count, const char* path, int 
 }
 
 void CreateAnimeGif(HWND owner) {
-  if ((RunState & RS_BUILDING) || questionOpen) return;
+  if (RunStateHas(RS_BUILDING) || questionOpen) return;
   if (!EnoughFrames()) return;
 
   bool handOff = false;
-  if (OptionFlags & OF_PINDLE) {
+  if (HasOption(OF_PINDLE)) {
     if (PindleIsEditing()) {
       handOff = true;
     } else {
@@ -120,28 +112,27 @@ void CreateAnimeGif(HWND owner) {
     }
   }
 
-  RunState |= RS_BUILDING;
+  RunStateScope building(RS_BUILDING);
   // Held for the whole build: the main window's destruction in the middle of it
   // leaves the frames to the build, which frees them below.
-  BeginFrameListUse();
+  const Recording recording = HoldRecording();
 
   char path[kPathSize + 32];
   if (handOff && !GetPindleGifPath(path)) handOff = false;
-  bool named = handOff || FormatNumberedFileName(path, sizeof path, OutputFolder, Settings.prefix,
-                                                 Settings.filecount, "gif");
+  bool named = handOff || FormatNumberedFileName(path, sizeof path, GetOutputFolder(), GetFilePrefix(),
+                                                 GetFileCount(), "gif");
   if (!named) {
     // An output folder and prefix too long for a file name: nothing can be written.
     ShowWarning(kWarnGifFailed, owner);
-  } else if (BuildRecording(owner, path)) {
+  } else if (BuildRecording(owner, recording, path)) {
     if (handOff) {
       NotifyPindleFileReady();
     } else {
-      ++Settings.filecount;
+      AdvanceFileCount();
     }
   }
 
-  EndFrameListUse();
+  ReleaseRecording();
   ClearFrameList();
-  if (GifPanel) PostMessageA(GifPanel, WM_PANELUPDATE, 0, 0);
-  RunState &= ~RS_BUILDING;
+  NotifyGifPanel();
 }

@@ -1,6 +1,18 @@
 #include "gif/build_progress.h"
 
+#include <atomic>
+
+namespace {
+
+// Atomic: the command-line tool's signal handler sets it.
 std::atomic<int> CancelRequested{0};
+
+}  // namespace
+
+void RequestCancel() { CancelRequested = 1; }
+void ClearCancelRequest() { CancelRequested = 0; }
+bool TakeCancelRequest() { return CancelRequested.exchange(0) != 0; }
+bool IsCancelRequested() { return CancelRequested != 0; }
 
 const char* BuildStepName(BuildStep step) {
   switch (step) {
@@ -23,5 +35,5 @@ void ReportPercent(const ProgressSink* sink, int percent) {
 bool ReportProgress(const ProgressSink* sink, int percent) {
   if (!sink) return false;
   ReportPercent(sink, percent);
-  return CancelRequested.exchange(0) != 0;
+  return TakeCancelRequest();
 }

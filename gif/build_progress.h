@@ -3,8 +3,6 @@
 // the progress dialog (or the command-line tool's Ctrl-C) sets.
 #pragma once
 
-#include <atomic>
-
 enum class BuildStep { Trimming, Resizing, Palette, Writing };
 
 // The step's name as the progress dialog shows it ("トリミング", "サイズの変更", "パレット作成", "アニメGIF作成").
@@ -18,17 +16,23 @@ struct ProgressSink {
   void* context;
 };
 
-// Set by the progress dialog's cancel button; read and cleared after every report.
-// Atomic so the command-line tool's signal handler may set it.
-extern std::atomic<int> CancelRequested;
+// CancelRequested, the build's cancel flag: set by the progress dialog's cancel
+// button (or the command-line tool's Ctrl-C, from a signal handler), read and
+// cleared after every report.
+void RequestCancel();
+void ClearCancelRequest();
+// Reads and clears the flag: true when a cancel was requested.
+bool TakeCancelRequest();
+// Reads the flag and leaves it.
+bool IsCancelRequested();
 
 // Shows the step's name. A null sink does nothing.
 void ReportStep(const ProgressSink* sink, BuildStep step);
 
-// Reports the percentage of the current step without looking at CancelRequested
+// Reports the percentage of the current step without looking at the cancel flag
 // (work that cannot be cancelled, such as cutting frames to the moving area).
 void ReportPercent(const ProgressSink* sink, int percent);
 
-// Reports the percentage of the current step, then reads and clears CancelRequested.
+// Reports the percentage of the current step, then reads and clears the cancel flag.
 // Returns true when the build is to stop. A null sink reports nothing and never cancels.
 bool ReportProgress(const ProgressSink* sink, int percent);

@@ -1,11 +1,11 @@
 #include "gif/credit_screen.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/app.h"
-#include "app/main_window.h"
+#include "app/paths.h"
 #include "app/settings.h"
+#include "app/shift_jis.h"
 #include "capture/frame_image.h"
 #include "capture/screen_capture.h"
 #include "gif/gif_reader.h"
@@ -14,20 +14,17 @@
 #include "platform/scoped.h"
 #include "platform/scoped_win.h"
 #include "res/resource.h"
+#include "ui/gif_panel.h"
 #include "ui/window_text.h"
 
 namespace {
 
 const char kTemplateName[] = "frame.gif";
-const char kDefaultFace[] = "ＭＳ Ｐゴシック";
-constexpr int kTitleBytes = 63;
-constexpr int kTitleControl = 1000;  // the control panel's title edit control
 constexpr int kFirstFontHeight = 100;
 
 bool TemplatePath(char* path) {
-  std::memcpy(path, AppDataFolder, kPathSize);
-  path[kPathSize - 1] = 0;
-  return AppendPath(path, kTemplateName);
+  path[0] = 0;
+  return AppendPath(path, GetAppDataFolder()) && AppendPath(path, kTemplateName);
 }
 
 HFONT CreateCreditFont(const char* fontName, int fontHeight) {
@@ -36,24 +33,17 @@ HFONT CreateCreditFont(const char* fontName, int fontHeight) {
   font.lfCharSet = SHIFTJIS_CHARSET;
   font.lfOutPrecision = OUT_TT_PRECIS;
   font.lfPitchAndFamily = FF_MODERN;
-  // A face name longer than the face field names no font that GDI could find; cut
-  // short it could name an unrelated one, so the default face stands in for it.
-  const char* face = fontName && std::strlen(fontName) < sizeof font.lfFaceName ? fontName : kDefaultFace;
-  std::strcpy(font.lfFaceName, face);
+  // The settings hold the face to the field already; any other text is cut to it.
+  if (fontName) {
+    std::strncpy(font.lfFaceName, fontName, sizeof font.lfFaceName - 1);
+    CutAtCharacter(font.lfFaceName, sizeof font.lfFaceName - 1);
+  }
   return CreateFontIndirectA(&font);
 }
 
 // The pixel bytes blue, green, red of a 0x00bbggrr colour.
 RGBQUAD PixelColour(COLORREF colour) {
   return RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
-}
-
-COLORREF ReadCreditColour() {
-  char text[16];
-  ReadIniText("option", "creditcolor", "000000", text, sizeof text);
-  unsigned red = 0, green = 0, blue = 0;  // pairs that do not read stay 0
-  std::sscanf(text, "%02x%02x%02x", &red, &green, &blue);
-  return RGB(red, green, blue);
 }
 
 // Storage row height / 2 all one colour: such a template leaves its whole upper half
@@ -70,8 +60,8 @@ bool MiddleRowIsFlat(const FrameLock& picture) {
 // the width, the place in the upper half, the background from the frame's centre.
 void DrawCreditTitle(HWND owner, HGLOBAL credit, int width, int height, bool middleFlat, const char* title) {
   const COLORREF textColour = ReadCreditColour();
-  char fontName[256];
-  ReadIniText("option", "creditfont", kDefaultFace, fontName, sizeof fontName);
+  char fontName[kFontFaceBytes + 1];
+  ReadCreditFont(fontName);
   ScopedGetDC display(owner);
   ScopedMemoryDC memory(display.get());
 
@@ -111,10 +101,10 @@ void DrawCreditTitle(HWND owner, HGLOBAL credit, int width, int height, bool mid
 // The title as the control panel shows it while it is open (its own saved copy is
 // only written when it closes), else the saved one.
 void ReadCreditTitle(char* title) {
-  if (GifPanel) {
-    ReadControlText(GifPanel, kTitleControl, title, kTitleBytes + 1);
+  if (HWND panel = GetGifPanel()) {
+    ReadControlText(panel, IDC_CREDITTITLE, title, kCreditTitleBytes + 1);
   } else {
-    ReadIniText("option", "credittitle", "", title, kTitleBytes + 1);
+    ReadCreditTitleSetting(title);
   }
 }
 
@@ -146,7 +136,7 @@ void ComposeCreditFrame(HWND owner, HGLOBAL* frames) {
   frames[0] = ResizeFrame(picture.get(), width, height);
   picture.reset();
 
-  char title[kTitleBytes + 1];
+  char title[kCreditTitleBytes + 1];
   ReadCreditTitle(title);
   if (title[0]) DrawCreditTitle(owner, frames[0], width, height, middleFlat, title);
 
@@ -220,11 +210,12 @@ void RenderCreditTitle(HGLOBAL frame, RECT* rect, HDC dc, const char* title, int
 int InstallCreditTemplate() {
   char path[kPathSize];
   if (!TemplatePath(path)) return 0;
-  HRSRC found = FindResourceA(AppInstance, MAKEINTRESOURCEA(IDR_CREDITFRAME), MAKEINTRESOURCEA(10));  // RT_RCDATA
+  const HINSTANCE instance = ProgramInstance();
+  HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_CREDITFRAME), RT_RCDATA);
   if (!found) return 0;
-  HGLOBAL loaded = LoadResource(AppInstance, found);
+  HGLOBAL loaded = LoadResource(instance, found);
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  const DWORD size = SizeofResource(AppInstance, found);
+  const DWORD size = SizeofResource(instance, found);
   if (!bytes || !size) return 0;
 
   // CREATE_NEW fails when the file exists: whatever frame.gif is there stays as it is.

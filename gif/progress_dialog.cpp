@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "app/main_window.h"
 #include "res/resource.h"
 #include "ui/dialog_placement.h"
+#include "ui/gif_panel.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void PumpMessages(HWND dialog) {
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(message.wParam));
-      CancelRequested = 1;
+      RequestCancel();
       return;
     }
     // Escape and Enter reach the cancel button as in any dialog.
@@ -58,7 +58,7 @@ void OnBuildProgress(HWND dialog, int percent) {
 void OnInitDialog(HWND dialog, const char* title) {
   PlaceDialogAtCursor(dialog);
   SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  CancelRequested = 0;
+  ClearCancelRequest();
   startTick = GetTickCount();
   shownSeconds = 0;
   SetWindowTextA(dialog, title ? title : "");
@@ -72,7 +72,7 @@ INT_PTR CALLBACK ProgressDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
       return TRUE;
     case WM_COMMAND:
       // The dialog stays until the build closes it at its next report.
-      if (LOWORD(wParam) == IDCANCEL) CancelRequested = 1;
+      if (LOWORD(wParam) == IDCANCEL) RequestCancel();
       return TRUE;
     case WM_BUILDPROGRESS:
       OnBuildProgress(dialog, static_cast<int>(wParam));
@@ -92,8 +92,8 @@ void SendProgress(void* context, int percent) {
 }  // namespace
 
 HWND OpenProgressDialog(HWND owner, const char* title) {
-  HWND parent = GifPanel ? GifPanel : owner;
-  return CreateDialogParamA(AppInstance, MAKEINTRESOURCEA(IDD_PROGRESS), parent, ProgressDialogProc,
+  HWND panel = GetGifPanel();
+  return CreateDialogParamA(ProgramInstance(), MAKEINTRESOURCEA(IDD_PROGRESS), panel ? panel : owner, ProgressDialogProc,
                             reinterpret_cast<LPARAM>(title));
 }
 

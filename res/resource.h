@@ -18,6 +18,8 @@
 #define IDC_REMAINING 1017
 #define IDC_STEPNAME 1020
 
+#define IDC_CREDITTITLE 1000  // control panel (dialog 108): the credit title
+
 #define IDD_MENUANCHOR 107
 #define IDD_ABOUT 155
 

@@ -61,11 +61,11 @@ TEST(ExtractMotionTest, CutsEveryFrameToTheUnionOfTheMovingAreas) {
 
   ProgressLog log;
   const ProgressSink sink{nullptr, &ProgressLog::Report, &log};
-  CancelRequested = 1;
+  RequestCancel();
   EXPECT_TRUE(ExtractMotion(frames.data(), 3, 0, &sink));
   EXPECT_EQ(log.percents, (std::vector<int>{0, 33, 66}));
-  EXPECT_EQ(CancelRequested, 1) << "cutting to the moving area cannot be cancelled";
-  CancelRequested = 0;
+  EXPECT_TRUE(IsCancelRequested()) << "cutting to the moving area cannot be cancelled";
+  ClearCancelRequest();
 
   // Pair 1 differs in columns 4..23, pair 2 in 14..33: the union is x 4..33, y 20..29.
   for (HGLOBAL frame : frames) {

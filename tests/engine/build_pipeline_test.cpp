@@ -25,7 +25,7 @@ struct ProgressLog {
   static void Report(void* context, int percent) {
     auto* log = static_cast<ProgressLog*>(context);
     log->events.push_back(std::to_string(percent));
-    if (static_cast<int>(log->step) == log->cancelStep && percent == log->cancelPercent) CancelRequested = 1;
+    if (static_cast<int>(log->step) == log->cancelStep && percent == log->cancelPercent) RequestCancel();
   }
   ProgressSink Sink() { return ProgressSink{&SetStep, &Report, this}; }
 };
@@ -172,7 +172,7 @@ TEST(BuildPipelineTest, CancelEndsEveryStepAtTheNextFrame) {
               kGifWriteCancelled)
         << BuildStepName(c.step);
     EXPECT_EQ(log.events.back(), "50") << "nothing is reported after the cancel";
-    EXPECT_EQ(CancelRequested, 0) << "the cancel was read";
+    EXPECT_FALSE(IsCancelRequested()) << "the cancel was read";
     FreeAll(frames);
   }
 }

@@ -18,12 +18,12 @@ TEST(BuildStepNameTest, IsShiftJisInTheWindowsBuild) {
 TEST(ReportProgressTest, ReadsAndClearsTheCancelRequestOnlyWithASink) {
   int reports = 0;
   const ProgressSink sink{nullptr, [](void* context, int) { ++*static_cast<int*>(context); }, &reports};
-  CancelRequested = 1;
+  RequestCancel();
   EXPECT_FALSE(ReportProgress(nullptr, 10)) << "no progress window, no cancel";
   ReportPercent(&sink, 20);
-  EXPECT_EQ(CancelRequested, 1) << "a bare report leaves the request";
+  EXPECT_TRUE(IsCancelRequested()) << "a bare report leaves the request";
   EXPECT_TRUE(ReportProgress(&sink, 30));
-  EXPECT_EQ(CancelRequested, 0);
+  EXPECT_FALSE(IsCancelRequested());
   EXPECT_FALSE(ReportProgress(&sink, 40));
   EXPECT_EQ(reports, 3);
 }

@@ -511,7 +511,7 @@ struct ProgressLog {
 void LogProgress(void* context, int percent) {
   auto* log = static_cast<ProgressLog*>(context);
   log->percents.push_back(percent);
-  if (percent == log->cancelAt) CancelRequested = 1;
+  if (percent == log->cancelAt) RequestCancel();
 }
 }  // namespace
 
@@ -533,7 +533,7 @@ TEST(GifWriterTest, ProgressBeforeEachFrameAndCancel) {
     const auto four = Job({frame.get(), frame.get(), frame.get(), frame.get()}, {});
     EXPECT_EQ(writer.write(four.get(), path.c_str(), &sink), kGifWriteCancelled);
     EXPECT_EQ(log.percents, std::vector<int>({0, 25, 50}));
-    EXPECT_EQ(CancelRequested.load(), 0) << "the writer clears the flag it acted on";
+    EXPECT_FALSE(IsCancelRequested()) << "the writer clears the flag it acted on";
     GifReader gif(ReadFileBytes(path));
     ExpectHeader(&gif, 5, 3, writer.globalTable ? 0xF3 : 0x00, writer.globalTable ? TableBytes(palette, 16) : Bytes{}, true);
     for (int f = 0; f < 2; ++f) {
@@ -547,8 +547,8 @@ TEST(GifWriterTest, ProgressBeforeEachFrameAndCancel) {
     EXPECT_EQ(log.percents, std::vector<int>({0}));
 
     // Without a sink there is no progress and no cancel, whatever the flag says.
-    CancelRequested = 1;
+    RequestCancel();
     EXPECT_EQ(writer.write(four.get(), path.c_str(), nullptr), kGifWriteOk);
-    CancelRequested = 0;
+    ClearCancelRequest();
   }
 }

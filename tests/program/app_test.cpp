@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
+#include "app/paths.h"
 #include "app/output_folder.h"
 #include "app/settings.h"
 #include "capture/frame_store.h"
@@ -63,11 +64,7 @@ TEST(IsUsableFolder, NormalisesUsableFoldersAndRefusesTheRest) {
 
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string path = WindowsPath(TempPath("frimbola.ini"));
-    std::strcpy(IniPath, path.c_str());
-    DeleteFileA(IniPath);
-  }
+  void SetUp() override { UseOwnOutputFolder("settings"); }
 };
 
 TEST_F(SettingsFile, ValuesOfAnyTextReadSafely) {
@@ -78,19 +75,19 @@ TEST_F(SettingsFile, ValuesOfAnyTextReadSafely) {
       {"abc", 0}, {"42abc", 42}, {"-7", -7}, {"99999999999999999999", 2147483647}, {"", 0}, {"\x81\x40", 0},
   };
   for (const Case& c : cases) {
-    WritePrivateProfileStringA("option", "jpegquality", c.text, IniPath);
+    WritePrivateProfileStringA("option", "jpegquality", c.text, GetIniPath());
     EXPECT_EQ(ReadIniInt("option", "jpegquality", 80), c.value) << c.text;
   }
   EXPECT_EQ(ReadIniInt("option", "missing", 1001), 1001);
 
   std::string longText(300, '7');
-  WritePrivateProfileStringA("option", "prefix", longText.c_str(), IniPath);
+  WritePrivateProfileStringA("option", "prefix", longText.c_str(), GetIniPath());
   char prefix[12];
   ReadIniText("option", "prefix", "A", prefix, sizeof prefix);
   EXPECT_EQ(std::string(prefix), std::string(11, '7'));
 
   RECT rect = {1, 2, 3, 4};
-  WritePrivateProfileStringA("window", "rect", "10,20,300", IniPath);
+  WritePrivateProfileStringA("window", "rect", "10,20,300", GetIniPath());
   ReadWindowRect(&rect);
   EXPECT_TRUE(rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0);
   RECT saved = {-5, 6, 700, 800};
@@ -128,7 +125,7 @@ TEST_F(SettingsFile, TextsLongerThanTheirBufferEndOnAWholeCharacter) {
   ASSERT_NE(edit, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value.size()) + " bytes into " + std::to_string(c.size));
-    WritePrivateProfileStringA("option", "credittitle", c.value.c_str(), IniPath);
+    WritePrivateProfileStringA("option", "credittitle", c.value.c_str(), GetIniPath());
     char buffer[80];
     std::memset(buffer, 'Z', sizeof buffer);
     ReadIniText("option", "credittitle", "", buffer, c.size);
@@ -146,19 +143,8 @@ TEST_F(SettingsFile, TextsLongerThanTheirBufferEndOnAWholeCharacter) {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AppInstance = GetModuleHandleA(nullptr);
-    static bool registered = [] {
-      WNDCLASSA windowClass = {};
-      windowClass.lpfnWndProc = MainWindowProc;
-      windowClass.hInstance = GetModuleHandleA(nullptr);
-      windowClass.lpszClassName = "FrimBolaTest";
-      return RegisterClassA(&windowClass) != 0;
-    }();
-    ASSERT_TRUE(registered);
-    RunState = 0;
-    OptionFlags = 0;
-    Settings.hotkey = 0;  // no global hot key from a test
-    window_ = CreateWindowExA(0, "FrimBolaTest", "", 0, 0, 0, 0, 0, nullptr, nullptr, AppInstance, nullptr);
+    UseOwnOutputFolder("main-window");
+    window_ = OpenMainWindow();
     ASSERT_TRUE(window_);
     Drain();
   }
@@ -184,7 +170,7 @@ class MainWindowTest : public ::testing::Test {
 // one: reading one byte past cbData faults.
 TEST_F(MainWindowTest, FolderHandOverIsReadWithinItsLength) {
   std::string folder = Folder("handover") + "\\";
-  std::strcpy(OutputFolder, "C:\\");
+  SetOutputFolder("C:\\");
   SYSTEM_INFO system;
   GetSystemInfo(&system);
   auto* pages = static_cast<char*>(VirtualAlloc(nullptr, system.dwPageSize * 2, MEM_COMMIT, PAGE_READWRITE));
@@ -197,39 +183,39 @@ TEST_F(MainWindowTest, FolderHandOverIsReadWithinItsLength) {
   std::memcpy(text, folder.data(), folder.size());
   COPYDATASTRUCT data = {0, static_cast<DWORD>(folder.size()), text};
   SendMessageA(window_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-  EXPECT_EQ(std::string(OutputFolder), folder);
+  EXPECT_EQ(std::string(GetOutputFolder()), folder);
   EXPECT_EQ(Drain(), 1u);  // the tray menu, as for every hand-over without the settings request
 
   // A text that fills its 256 bytes without a terminator is too long: only the settings request counts.
-  std::strcpy(OutputFolder, "C:\\");
+  SetOutputFolder("C:\\");
   char* full = pages + system.dwPageSize - kPathSize;
   std::memset(full, 'x', kPathSize);
   std::memcpy(full, "C:\\", 3);
   COPYDATASTRUCT tooLong = {1, kPathSize, full};
   SendMessageA(window_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&tooLong));
-  EXPECT_EQ(std::string(OutputFolder), "C:\\");
+  EXPECT_EQ(std::string(GetOutputFolder()), "C:\\");
   EXPECT_EQ(Drain(), 2u);
 
   // No data at all.
   COPYDATASTRUCT empty = {0, 0, nullptr};
   SendMessageA(window_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty));
-  EXPECT_EQ(std::string(OutputFolder), "C:\\");
+  EXPECT_EQ(std::string(GetOutputFolder()), "C:\\");
   VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 TEST_F(MainWindowTest, DestructionLeavesTheFramesOfARunningBuild) {
-  FrameCount = 0;
+  UseSettings({{"flags", "2"}});  // GIF mode
   HGLOBAL frame = MakeFlatFrame24(16, 16, {1, 2, 3}).release();
-  FrameList[0] = frame;
-  FrameCount = 1;
-  BeginFrameListUse();
+  SetPendingFrame(frame);
+  StoreFrame(window_);
+  const Recording recording = HoldRecording();
   DestroyWindow(window_);
-  EXPECT_EQ(FrameCount, 1);
-  EXPECT_EQ(FrameList[0], frame);
+  EXPECT_EQ(GetFrameCount(), 1);
+  EXPECT_EQ(recording.frames[0], frame);
   EXPECT_EQ(PixelAt(frame, 0, 0), (Rgb{1, 2, 3}));
-  EndFrameListUse();
+  ReleaseRecording();
   ClearFrameList();
-  EXPECT_EQ(FrameCount, 0);
+  EXPECT_EQ(GetFrameCount(), 0);
   EXPECT_TRUE(Drain() & 4);
 }
 
@@ -294,6 +280,7 @@ TEST(Companion, LauncherListAndExchangePathLiveInTheDataFolder) {
   ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, appData, CSIDL_APPDATA, TRUE));
   std::string qv = std::string(appData) + "\\Qv\\";
   CreateDirectoryA(qv.c_str(), nullptr);
+  ASSERT_TRUE(SetAppDataFolder(qv.c_str()));
   std::string list = qv + "$exec-list.txt";
   WriteFileBytes(list, {'1', '\t', 'a', '\r', '\n', '3', '5', '\t', 'o', 'l', 'd', '\r', '\n', '9', '\t', 'z'});
 

@@ -1,7 +1,8 @@
 // The program's GIF build driven directly: the progress dialog as timer and message
 // pump, the build command over the frame store (guard, counter, consumed recording,
 // hand-off to the clip companion) and the calls to the region-selection companion.
-#include <shlobj.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -69,8 +70,6 @@ HWND MakeCountingWindow() {
 }
 
 TEST(ProgressDialog, ShowsTheStepPumpsAtEachReportAndCarriesTheCancel) {
-  AppInstance = GetModuleHandleA(nullptr);
-  GifPanel = nullptr;
   HWND dialog = OpenProgressDialog(nullptr, "Frimbola [アニメGIFの作成]");
   ASSERT_NE(dialog, nullptr);
   char title[64] = {};
@@ -113,64 +112,48 @@ TEST(ProgressDialog, ShowsTheStepPumpsAtEachReportAndCarriesTheCancel) {
 class BuildTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AppInstance = GetModuleHandleA(nullptr);
     UseOwnOutputFolder("gifs");
     for (int number = 1001; number <= 1003; ++number) DeleteFileA(GifName(number).c_str());
-    saved_ = Settings;
-    std::strcpy(Settings.prefix, "A");
-    Settings.filecount = 1001;
-    Settings.intervaltimer = 200;
-    OptionFlags = OF_GIFMODE;
-    RunState = 0;
-    ClearFrameList();
-    GifPanel = nullptr;  // no control panel: dialogs belong to the given owner
+    UseSettings({{"intervaltimer", "200"}, {"flags", "2"}});  // GIF mode
   }
-  void TearDown() override {
-    ClearFrameList();
-    Settings = saved_;
-    OptionFlags = 0;
-    RunState = 0;
-  }
+  void TearDown() override { ClearFrameList(); }
 
+  // Frames stored as the main window stores what capture leaves pending.
   void Record(int frames, int width = 48, int height = 32) {
     for (int i = 0; i < frames; ++i) {
-      FrameList[FrameCount] = MakeFrame24(width, height, [i](int x, int y) { return Noise(x + i, y); }).release();
-      FrameTimes[FrameCount] = 1000 + 200 * static_cast<DWORD>(i);
-      ++FrameCount;
+      SetPendingFrame(MakeFrame24(width, height, [i](int x, int y) { return Noise(x + i, y); }).release());
+      StoreFrame(nullptr);
     }
   }
 
   std::string GifName(int number) {
     char name[kPathSize + 32];
-    std::snprintf(name, sizeof name, "%sA%07d.gif", OutputFolder, number);
+    std::snprintf(name, sizeof name, "%sA%07d.gif", GetOutputFolder(), number);
     return name;
   }
-
-  HeldSettings saved_;
 };
 
 TEST_F(BuildTest, BuildWritesTheNumberedFileAndConsumesTheRecording) {
   Record(3);
   CreateAnimeGif(nullptr);
-  EXPECT_EQ(Settings.filecount, 1002);
-  EXPECT_EQ(FrameCount, 0);
-  EXPECT_EQ(FrameList[0], nullptr);
-  EXPECT_EQ(RunState & RS_BUILDING, 0u);
+  EXPECT_EQ(GetFileCount(), 1002);
+  EXPECT_EQ(GetFrameCount(), 0);
+  EXPECT_FALSE(RunStateHas(RS_BUILDING));
   HGLOBAL first = nullptr;
   ASSERT_EQ(ReadGifFile(GifName(1001).c_str(), &first), kGifReadOk);
   EXPECT_EQ(FrameWidth(first), 48);
   EXPECT_EQ(FrameHeight(first), 32);
   GlobalFree(first);
 
-  // Too little recorded: nothing at all happens.
+  // Too little recorded: nothing at all happens. One slot with the credit screen on
+  // can only be the credit slot.
   CreateAnimeGif(nullptr);
-  EXPECT_EQ(Settings.filecount, 1002);
-  OptionFlags |= OF_CREDIT;
-  FrameList[0] = nullptr;  // the credit slot alone
-  FrameCount = 1;
+  EXPECT_EQ(GetFileCount(), 1002);
+  Record(1);
+  SetOptionFlags(OF_GIFMODE | OF_CREDIT);
   CreateAnimeGif(nullptr);
-  EXPECT_EQ(FrameCount, 1);
-  EXPECT_EQ(Settings.filecount, 1002);
+  EXPECT_EQ(GetFrameCount(), 1);
+  EXPECT_EQ(GetFileCount(), 1002);
 }
 
 // What arrives while the build pumps messages: a second build request and the
@@ -181,7 +164,7 @@ LRESULT CALLBACK InterruptingWindowProc(HWND window, UINT message, WPARAM wParam
   if (message == WM_BUILDGIF) {
     nestedBuildRan = true;
     CreateAnimeGif(window);
-    countDuringNestedBuild = FrameCount;
+    countDuringNestedBuild = GetFrameCount();
     ClearFrameList();
     return 0;
   }
@@ -203,8 +186,8 @@ TEST_F(BuildTest, RequestsDuringABuildLeaveItsFramesAlone) {
   EXPECT_TRUE(nestedBuildRan);
   EXPECT_EQ(countDuringNestedBuild, 4);
   // One build, complete: the file holds the frames the recording had.
-  EXPECT_EQ(Settings.filecount, 1002);
-  EXPECT_EQ(FrameCount, 0);
+  EXPECT_EQ(GetFileCount(), 1002);
+  EXPECT_EQ(GetFrameCount(), 0);
   std::vector<std::uint8_t> bytes = ReadFileBytes(GifName(1001));
   int images = 0;
   for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
@@ -235,11 +218,7 @@ LRESULT CALLBACK PindleWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 TEST_F(BuildTest, EditingCompanionGetsTheExchangeFileAndTheCounterStays) {
-  char folder[MAX_PATH];
-  ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, folder, CSIDL_APPDATA, TRUE));
-  std::strcat(folder, "\\Qv");
-  CreateDirectoryA(folder, nullptr);
-  exchangePath = std::string(folder) + "\\$pindle.gif";
+  exchangePath = std::string(GetAppDataFolder()) + "$pindle.gif";
   DeleteFileA(exchangePath.c_str());
 
   WNDCLASSA windowClass = {};
@@ -251,13 +230,13 @@ TEST_F(BuildTest, EditingCompanionGetsTheExchangeFileAndTheCounterStays) {
                                 nullptr, nullptr);
   pindleAnswer = 1;
   pindleMessages.clear();
-  OptionFlags |= OF_PINDLE;
+  SetOptionFlags(OF_GIFMODE | OF_PINDLE);
   Record(2);
   CreateAnimeGif(nullptr);
   EXPECT_EQ(pindleMessages, (std::vector<std::pair<WPARAM, LPARAM>>{{1, 0}, {0, 1}}));
   EXPECT_GT(exchangeSizeAtNotice, 13);
-  EXPECT_EQ(Settings.filecount, 1001);
-  EXPECT_EQ(FrameCount, 0);
+  EXPECT_EQ(GetFileCount(), 1001);
+  EXPECT_EQ(GetFrameCount(), 0);
   EXPECT_EQ(GetFileAttributesA(GifName(1001).c_str()), INVALID_FILE_ATTRIBUTES);
   HGLOBAL first = nullptr;
   EXPECT_EQ(ReadGifFile(exchangePath.c_str(), &first), kGifReadOk);

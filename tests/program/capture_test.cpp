@@ -106,23 +106,24 @@ testing::AssertionResult WaitUntilShown(HWND window, std::uint32_t seed) {
 }
 
 // Each test builds the windows it needs under class names of its own choice and
-// removes them and their classes again. A stand-in main window and control panel
-// (message-only windows) receive what the modules post.
+// removes them and their classes again. The program's main window receives what
+// the modules post; the test takes those messages off its queue before they are
+// dispatched.
 class CaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MainWindow = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    panel_ = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    GifPanel = nullptr;
-    OptionFlags = 0;
-    RunState = 0;
-    regionWindow = nullptr;
-    centreWindow = nullptr;
-    DropPendingFrame();
+    UseOwnOutputFolder("capture");
     // A recording under way: a capture that finds nothing stays silent instead of
     // opening the modal warning box.
-    FrameList[0] = nullptr;
-    FrameCount = 1;
+    UseSettings({{"flags", "2"}});
+    SetPendingFrame(NewFrameImage(16, 16, 24, 0));
+    StoreFrame(nullptr);
+    SetOptionFlags(0);
+    main_ = OpenMainWindow();
+    ASSERT_NE(main_, nullptr);
+    MSG message;
+    while (PeekMessageA(&message, main_, 0, 0, PM_REMOVE)) {
+    }
     PumpMessages();
   }
 
@@ -130,13 +131,12 @@ class CaptureTest : public ::testing::Test {
     for (HWND window : topLevels_) DestroyWindow(window);
     for (const std::string& name : classes_) UnregisterClassA(name.c_str(), GetModuleHandleA(nullptr));
     DropPendingFrame();
+    if (IsWindow(main_)) DestroyWindow(main_);
     ClearFrameList();
-    DestroyWindow(MainWindow);
-    DestroyWindow(panel_);
-    MainWindow = nullptr;
-    GifPanel = nullptr;
-    OptionFlags = 0;
-    RunState = 0;
+    ResetRunState();
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
   }
 
   // A window painted with its pattern: top-level (a borderless popup) when parent is
@@ -173,7 +173,7 @@ class CaptureTest : public ::testing::Test {
     return MakeWindow("CWmpControlCntr", "", middle, 20, 10, 120, 90, 14);
   }
 
-  HWND panel_ = nullptr;
+  HWND main_ = nullptr;
   std::vector<HWND> topLevels_;
   std::vector<std::string> classes_;
 };
@@ -247,15 +247,15 @@ TEST_F(CaptureTest, MediaPlayerVideoControlOfTheSkinHost) {
   ASSERT_TRUE(WaitUntilShown(control, 14));
 
   ASSERT_EQ(CaptureFrame(), 1);
-  EXPECT_TRUE(ShowsWindow(pendingFrame, control, 14));
-  EXPECT_TRUE(TakePosted(MainWindow, WM_FRAMEREADY));
+  EXPECT_TRUE(TakePosted(main_, WM_FRAMEREADY));
+  EXPECT_TRUE(ShowsWindow(UniqueFrame(TakePendingFrame()).get(), control, 14));
 
   // The window found is remembered: a second capture takes it without searching, so
   // it is still found when its host no longer carries the title.
   SetWindowTextA(host, "Another title");
   ASSERT_EQ(CaptureFrame(), 1);
-  EXPECT_TRUE(ShowsWindow(pendingFrame, control, 14));
-  EXPECT_TRUE(TakePosted(MainWindow, WM_FRAMEREADY));
+  EXPECT_TRUE(TakePosted(main_, WM_FRAMEREADY));
+  EXPECT_TRUE(ShowsWindow(UniqueFrame(TakePendingFrame()).get(), control, 14));
 }
 
 TEST_F(CaptureTest, SkinHostNeedsExactlyItsClassAndTitle) {
@@ -270,8 +270,8 @@ TEST_F(CaptureTest, SkinHostNeedsExactlyItsClassAndTitle) {
   for (const Case& c : cases) {
     MakeSkinHost(c.hostClass, c.title, false);
     EXPECT_EQ(CaptureTargetWindow(), 0) << c.hostClass << " / " << c.title;
-    EXPECT_EQ(pendingFrame, nullptr);
-    EXPECT_FALSE(TakePosted(MainWindow, WM_FRAMEREADY));
+    EXPECT_FALSE(HasPendingFrame());
+    EXPECT_FALSE(TakePosted(main_, WM_FRAMEREADY));
     for (HWND window : topLevels_) DestroyWindow(window);
     topLevels_.clear();
     // Class names are compared without case when registered: each variant gets its turn.
@@ -308,11 +308,11 @@ TEST_F(CaptureTest, StoreApplicationFrameWithoutInputSinkEndsTheSearch) {
 
     EXPECT_EQ(CapturePlayerApp(), c.result) << (c.storeTitle ? c.storeTitle : "classic player");
     if (c.result) {
-      EXPECT_TRUE(ShowsWindow(pendingFrame, expected, seed));
-      EXPECT_TRUE(TakePosted(MainWindow, WM_FRAMEREADY));
+      EXPECT_TRUE(TakePosted(main_, WM_FRAMEREADY));
+      EXPECT_TRUE(ShowsWindow(UniqueFrame(TakePendingFrame()).get(), expected, seed));
     } else {
-      EXPECT_EQ(pendingFrame, nullptr);
-      EXPECT_FALSE(TakePosted(MainWindow, WM_FRAMEREADY));
+      EXPECT_FALSE(HasPendingFrame());
+      EXPECT_FALSE(TakePosted(main_, WM_FRAMEREADY));
     }
     DropPendingFrame();
     if (store && !c.inputSink) {
@@ -329,24 +329,20 @@ class FrameStoreTest : public CaptureTest {
   void SetUp() override {
     CaptureTest::SetUp();
     ClearFrameList();
-    UseOwnOutputFolder("frames");
-    saved_ = Settings;
-    std::strcpy(Settings.prefix, "A");
-    Settings.filecount = 1001;
-    Settings.jpegquality = 80;
   }
-  void TearDown() override {
-    Settings = saved_;
-    CaptureTest::TearDown();
+
+  // A frame stored as the main window stores what capture left pending.
+  void Store(HGLOBAL frame) {
+    SetPendingFrame(frame);
+    TakePosted(main_, WM_FRAMEREADY);
+    StoreFrame(main_);
   }
 
   std::string FileName(int number) {
     char name[kPathSize + 32];
-    std::snprintf(name, sizeof name, "%sA%07d.jpg", OutputFolder, number);
+    std::snprintf(name, sizeof name, "%sA%07d.jpg", GetOutputFolder(), number);
     return name;
   }
-
-  HeldSettings saved_;
 };
 
 // Width and height from a JPEG file's SOF0 segment (0, 0 when there is none).
@@ -360,12 +356,11 @@ std::pair<int, int> JpegSize(const std::vector<std::uint8_t>& bytes) {
 }
 
 TEST_F(FrameStoreTest, JpegModeWritesTheNextNumberedFile) {
-  const int savedBefore = SavedFileCount;
-  pendingFrame = MakeFrame24(40, 30, [](int x, int y) { return Noise(x, y); }).release();
-  StoreFrame(MainWindow);
-  EXPECT_EQ(pendingFrame, nullptr);
-  EXPECT_EQ(Settings.filecount, 1002);
-  EXPECT_EQ(SavedFileCount, savedBefore + 1);
+  const int savedBefore = GetSavedFileCount();
+  Store(MakeFrame24(40, 30, [](int x, int y) { return Noise(x, y); }).release());
+  EXPECT_FALSE(HasPendingFrame());
+  EXPECT_EQ(GetFileCount(), 1002);
+  EXPECT_EQ(GetSavedFileCount(), savedBefore + 1);
   std::vector<std::uint8_t> bytes = ReadFileBytes(FileName(1001));
   ASSERT_GT(bytes.size(), 6u) << FileName(1001);
   EXPECT_EQ(bytes[0], 0xFF);
@@ -375,91 +370,84 @@ TEST_F(FrameStoreTest, JpegModeWritesTheNextNumberedFile) {
   EXPECT_EQ(JpegSize(bytes), std::make_pair(40, 30));
 
   // The size setting is read from the settings file at each frame.
-  WritePrivateProfileStringA("option", "sizemethod", "2", IniPath);
-  WritePrivateProfileStringA("option", "sizepixel", "20", IniPath);
-  pendingFrame = MakeFrame24(40, 30, [](int x, int y) { return Noise(x, y); }).release();
-  StoreFrame(MainWindow);
-  EXPECT_EQ(Settings.filecount, 1003);
+  WritePrivateProfileStringA("option", "sizemethod", "2", GetIniPath());
+  WritePrivateProfileStringA("option", "sizepixel", "20", GetIniPath());
+  Store(MakeFrame24(40, 30, [](int x, int y) { return Noise(x, y); }).release());
+  EXPECT_EQ(GetFileCount(), 1003);
   EXPECT_EQ(JpegSize(ReadFileBytes(FileName(1002))), std::make_pair(20, 15));
 
   // A frame the writer refuses leaves both counters: the next frame takes the same name.
-  DeleteFileA(IniPath);
-  pendingFrame = NewFrameImage(20, 20, 32, 0);
-  StoreFrame(MainWindow);
-  EXPECT_EQ(pendingFrame, nullptr);
-  EXPECT_EQ(Settings.filecount, 1003);
-  EXPECT_EQ(SavedFileCount, savedBefore + 2);
+  DeleteFileA(GetIniPath());
+  Store(NewFrameImage(20, 20, 32, 0));
+  EXPECT_FALSE(HasPendingFrame());
+  EXPECT_EQ(GetFileCount(), 1003);
+  EXPECT_EQ(GetSavedFileCount(), savedBefore + 2);
 }
 
 TEST_F(FrameStoreTest, GifModeFillsTheListAndReservesTheCreditSlot) {
-  GifPanel = panel_;
   struct Case {
     DWORD flags;
     int firstSlot;
   } cases[] = {{OF_GIFMODE | OF_CREDIT, 1}, {OF_GIFMODE, 0}};
   for (const Case& c : cases) {
-    OptionFlags = c.flags;
+    SetOptionFlags(c.flags);
     ClearFrameList();
     HGLOBAL first = MakeFlatFrame24(16, 16, Rgb{1, 2, 3}).release();
     HGLOBAL second = MakeFlatFrame24(16, 16, Rgb{4, 5, 6}).release();
-    pendingFrame = first;
-    StoreFrame(MainWindow);
-    pendingFrame = second;
-    StoreFrame(MainWindow);
-    EXPECT_EQ(pendingFrame, nullptr);
-    ASSERT_EQ(FrameCount, c.firstSlot + 2) << c.flags;
+    Store(first);
+    Store(second);
+    EXPECT_FALSE(HasPendingFrame());
+    const Recording recording = HoldRecording();
+    ASSERT_EQ(recording.count, c.firstSlot + 2) << c.flags;
     if (c.firstSlot == 1) {
-      EXPECT_EQ(FrameList[0], nullptr);
-      EXPECT_LE(FrameTimes[0], FrameTimes[1]);
+      EXPECT_EQ(recording.frames[0], nullptr);
+      EXPECT_LE(recording.times[0], recording.times[1]);
     }
-    EXPECT_EQ(FrameList[c.firstSlot], first);
-    EXPECT_EQ(FrameList[c.firstSlot + 1], second);
-    EXPECT_TRUE(TakePosted(panel_, WM_PANELUPDATE));
-    EXPECT_TRUE(TakePosted(panel_, WM_PANELUPDATE));
-    EXPECT_FALSE(TakePosted(MainWindow, WM_BUILDGIF));
+    EXPECT_EQ(recording.frames[c.firstSlot], first);
+    EXPECT_EQ(recording.frames[c.firstSlot + 1], second);
+    ReleaseRecording();
+    EXPECT_FALSE(TakePosted(main_, WM_BUILDGIF));
   }
 }
 
 TEST_F(FrameStoreTest, FullListStopsCaptureAndAsksForTheBuild) {
-  OptionFlags = OF_GIFMODE;
-  for (FrameCount = 0; FrameCount < kFrameListSize - 1; ++FrameCount) {
-    FrameList[FrameCount] = NewFrameImage(1, 1, 24, 0);
-  }
-  RunState = RS_AUTOCAPTURE;
+  SetOptionFlags(OF_GIFMODE);
+  for (int i = 0; i < kFrameListSize - 1; ++i) Store(NewFrameImage(1, 1, 24, 0));
+  StartAutoCapture();
   HGLOBAL last = MakeFlatFrame24(16, 16, Rgb{7, 8, 9}).release();
-  pendingFrame = last;
-  StoreFrame(MainWindow);
-  EXPECT_EQ(FrameCount, kFrameListSize);
-  EXPECT_EQ(FrameList[kFrameListSize - 1], last);
-  EXPECT_EQ(RunState & RS_AUTOCAPTURE, 0u);
-  EXPECT_TRUE(TakePosted(MainWindow, WM_BUILDGIF));
+  Store(last);
+  EXPECT_EQ(GetFrameCount(), kFrameListSize);
+  EXPECT_EQ(HoldRecording().frames[kFrameListSize - 1], last);
+  ReleaseRecording();
+  EXPECT_FALSE(RunStateHas(RS_AUTOCAPTURE));
+  EXPECT_TRUE(TakePosted(main_, WM_BUILDGIF));
 
   // A frame arriving while the list is still full is discarded and asks again.
-  RunState = RS_AUTOCAPTURE;
-  pendingFrame = MakeFlatFrame24(16, 16, Rgb{10, 11, 12}).release();
-  StoreFrame(MainWindow);
-  EXPECT_EQ(pendingFrame, nullptr);
-  EXPECT_EQ(FrameCount, kFrameListSize);
-  EXPECT_EQ(FrameList[kFrameListSize - 1], last);
-  EXPECT_EQ(RunState & RS_AUTOCAPTURE, 0u);
-  EXPECT_TRUE(TakePosted(MainWindow, WM_BUILDGIF));
+  StartAutoCapture();
+  Store(MakeFlatFrame24(16, 16, Rgb{10, 11, 12}).release());
+  EXPECT_FALSE(HasPendingFrame());
+  EXPECT_EQ(GetFrameCount(), kFrameListSize);
+  EXPECT_EQ(HoldRecording().frames[kFrameListSize - 1], last);
+  ReleaseRecording();
+  EXPECT_FALSE(RunStateHas(RS_AUTOCAPTURE));
+  EXPECT_TRUE(TakePosted(main_, WM_BUILDGIF));
 }
 
 TEST_F(FrameStoreTest, ClearLeavesAListInUseAlone) {
-  FrameList[0] = MakeFlatFrame24(16, 16, Rgb{1, 1, 1}).release();
-  FrameList[1] = MakeFlatFrame24(16, 16, Rgb{2, 2, 2}).release();
-  FrameCount = 2;
-  BeginFrameListUse();
+  SetOptionFlags(OF_GIFMODE);
+  Store(MakeFlatFrame24(16, 16, Rgb{1, 1, 1}).release());
+  Store(MakeFlatFrame24(16, 16, Rgb{2, 2, 2}).release());
+  const Recording recording = HoldRecording();
   ClearFrameList();
-  EXPECT_EQ(FrameCount, 2);
+  EXPECT_EQ(GetFrameCount(), 2);
   // Still the frames they were: nothing was freed under the user of the list.
-  EXPECT_EQ(PixelAt(FrameList[0], 0, 0), (Rgb{1, 1, 1}));
-  EXPECT_EQ(PixelAt(FrameList[1], 15, 15), (Rgb{2, 2, 2}));
-  EndFrameListUse();
+  EXPECT_EQ(PixelAt(recording.frames[0], 0, 0), (Rgb{1, 1, 1}));
+  EXPECT_EQ(PixelAt(recording.frames[1], 15, 15), (Rgb{2, 2, 2}));
+  ReleaseRecording();
   ClearFrameList();
-  EXPECT_EQ(FrameCount, 0);
-  EXPECT_EQ(FrameList[0], nullptr);
-  EXPECT_EQ(FrameList[1], nullptr);
+  EXPECT_EQ(GetFrameCount(), 0);
+  EXPECT_EQ(recording.frames[0], nullptr);
+  EXPECT_EQ(recording.frames[1], nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/main_window.h"
 #include "gif/credit_screen.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_writer.h"
@@ -89,19 +88,9 @@ std::string Describe(const RECT& r) {
 // credit frame and the first recorded frame.
 class CreditScreen : public ::testing::Test {
  protected:
-  void SetUp() override {
-    AppInstance = GetModuleHandleA(nullptr);
-    folder_ = WindowsPath(TempPath("credit-" + std::to_string(++serial_))) + "\\";
-    ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr)) << folder_;
-    ASSERT_LT(folder_.size() + 16, sizeof AppDataFolder);
-    std::strcpy(AppDataFolder, folder_.c_str());
-    std::strcpy(IniPath, (folder_ + "frimbola.ini").c_str());
-    GifPanel = nullptr;
-  }
+  void SetUp() override { folder_ = UseOwnOutputFolder("credit-" + std::to_string(++serial_)); }
 
   void TearDown() override {
-    if (GifPanel) DestroyWindow(GifPanel);
-    GifPanel = nullptr;
     for (HGLOBAL& frame : frames_) {
       if (frame) GlobalFree(frame);
       frame = nullptr;
@@ -109,7 +98,7 @@ class CreditScreen : public ::testing::Test {
   }
 
   std::string TemplatePath() const { return folder_ + "frame.gif"; }
-  void Setting(const char* key, const char* value) { WritePrivateProfileStringA("option", key, value, IniPath); }
+  void Setting(const char* key, const char* value) { WritePrivateProfileStringA("option", key, value, GetIniPath()); }
   void Record(int width, int height) {
     frames_[1] = MakeFrame24(width, height, [](int x, int y) { return Noise(x, y, 7); }).release();
   }
@@ -276,50 +265,6 @@ TEST(RenderCreditTitle, EmptyTitleFillsAndEmptyRectangleLeavesAlone) {
         const POINT point{x, y};
         ASSERT_EQ(PixelAt(frame.get(), x, y), PtInRect(&c.filled, point) ? kField : kSky) << x << ", " << y;
       }
-    }
-  }
-}
-
-// While the control panel is open its edit control holds the title, not the settings
-// file. The control gives 63 bytes of a longer text even when that cuts a double-byte
-// character in two: the half is dropped, not drawn as a stray glyph.
-TEST_F(CreditScreen, OpenPanelGivesTheTitle) {
-  struct Case {
-    std::string saved;
-    std::string inPanel;
-    std::string drawn;
-  } cases[] = {
-      {"Saved", "", ""},
-      {"", "Xy", "Xy"},
-      {"", Repeat("あ", 32), Repeat("あ", 31)},
-  };
-  WriteBandedTemplate(TemplatePath(), 160, 120, false);
-  for (const Case& c : cases) {
-    SCOPED_TRACE("panel text of " + std::to_string(c.inPanel.size()) + " bytes");
-    Setting("credittitle", c.saved.c_str());
-    GifPanel = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
-    const auto titleControl = reinterpret_cast<HMENU>(static_cast<INT_PTR>(1000));
-    ASSERT_NE(CreateWindowExA(0, "EDIT", c.inPanel.c_str(), WS_CHILD, 0, 0, 150, 20, GifPanel, titleControl, nullptr,
-                              nullptr),
-              nullptr);
-    for (HGLOBAL& frame : frames_) {
-      if (frame) GlobalFree(frame);
-      frame = nullptr;
-    }
-    Record(400, 600);
-
-    ComposeCreditFrame(nullptr, frames_);
-    DestroyWindow(GifPanel);
-    GifPanel = nullptr;
-
-    const RECT area = NotSkyArea(frames_[0], 220);
-    if (c.drawn.empty()) {
-      EXPECT_TRUE(IsRectEmpty(&area)) << Describe(area);
-    } else {
-      int fontHeight;
-      const SIZE extent = DrawnExtent(c.drawn, 400, &fontHeight);
-      EXPECT_EQ(area.right - area.left, extent.cx);
-      EXPECT_EQ(area.bottom - area.top, extent.cy);
     }
   }
 }

@@ -277,7 +277,7 @@ int WriteJpegs(const Options& options) {
   CancelOnInterrupt();
   int number = options.start;
   for (const std::string& path : options.frames) {
-    if (CancelRequested.exchange(0)) {
+    if (TakeCancelRequest()) {
       std::fprintf(stderr, "frimbola-cli: cancelled after %d files\n", number - options.start);
       return kCancelled;
     }

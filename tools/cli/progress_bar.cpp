@@ -38,7 +38,7 @@ void SetStep(void*, BuildStep step) {
 void Report(void*, int percent) { Draw(percent); }
 
 void OnInterrupt(int) {
-  CancelRequested = 1;
+  RequestCancel();
   std::signal(SIGINT, SIG_DFL);
 }
 

@@ -10,5 +10,5 @@ ProgressSink TerminalProgress();
 // Clears the bar's line, if one was drawn.
 void EndTerminalProgress();
 
-// Ctrl-C sets CancelRequested, as the progress dialog's button does; a second Ctrl-C ends the tool.
+// Ctrl-C requests the cancel, as the progress dialog's button does; a second Ctrl-C ends the tool.
 void CancelOnInterrupt();
