@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_values.h"
 #include "capture/frame_image.h"
 #include "capture/jpeg_frame.h"
 #include "capture/jpeg_writer.h"
@@ -86,19 +87,20 @@ struct Options {
   std::string command;
   std::string output;  // -o for gif, -d for jpeg
   std::vector<std::string> frames;
-  int colors = 4;
+  // The program's settings where the tool mirrors one, with their defaults.
+  int colors = kDefaultColourSetting;
   bool sharedPalette = false;
   bool trim = false;
-  int sizeMethod = 0;
-  int sizePixel = 430;
-  int interval = 10000;
-  int delay = -1;  // -1: interval / 10
+  int sizeMethod = kDefaultSizeMethod;
+  int sizePixel = kDefaultSizePixel;
+  int interval = kDefaultIntervalTimer;
+  int delay = -1;  // -1: as the program without "animetimer"
   std::vector<DWORD> times;
   bool followTimes = false;
   bool motion = false;
-  int quality = 80;
-  std::string prefix = "A";
-  int start = 1001;
+  int quality = kDefaultJpegQuality;
+  std::string prefix = kDefaultPrefix;
+  int start = kDefaultFileCount;
 };
 
 // Reads the command line; returns 0 or the exit status of a usage error.
@@ -138,7 +140,7 @@ int ParseArguments(int argc, char** argv, Options* options) {
       if (!number(1, kLargestFrameSide, &options->sizePixel)) return UsageError("--size-pixel takes 1..32767");
     } else if (arg == "--interval" && gif) {
       if (!number(1, 100000000, &options->interval)) return UsageError("--interval takes milliseconds");
-      options->interval = std::max(options->interval, 10);  // as the settings use it
+      options->interval = ClampIntervalTimer(options->interval);
     } else if (arg == "--delay" && gif) {
       if (!number(0, 65535, &options->delay)) return UsageError("--delay takes 0..65535 hundredths of a second");
     } else if (arg == "--times" && gif) {
@@ -159,9 +161,11 @@ int ParseArguments(int argc, char** argv, Options* options) {
       options->motion = true;
     } else if (arg == "--quality" && !gif) {
       if (!number(-1000000, 1000000, &options->quality)) return UsageError("--quality takes 30..100");
-      options->quality = std::clamp(options->quality, 30, 100);
+      options->quality = ClampJpegQuality(options->quality);
     } else if (arg == "--prefix" && !gif) {
-      if (!value(&options->prefix) || options->prefix.size() > 11) return UsageError("--prefix takes at most 11 characters");
+      if (!value(&options->prefix) || options->prefix.size() > kPrefixBytes) {
+        return UsageError("--prefix takes at most 11 characters");
+      }
     } else if (arg == "--start" && !gif) {
       if (!number(0, 9999999, &options->start)) return UsageError("--start takes 0..9999999");
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -223,7 +227,7 @@ int BuildGif(const Options& options) {
 
   std::vector<DWORD> times = options.times;
   if (times.empty()) times.assign(count, 0);
-  const int delay = options.delay >= 0 ? options.delay : options.interval / 10;
+  const int delay = options.delay >= 0 ? options.delay : DefaultAnimeTimer(options.interval);
   std::vector<int> delays(count);
   MakeDelayList(times.data(), count, delay, options.interval, options.followTimes, delays.data());
 
