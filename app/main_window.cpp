@@ -166,13 +166,21 @@ void OnShowTrayMenu(HWND hwnd) {
 }
 
 void OnFrameReady(HWND hwnd) {
-  if (RunStateHas(RS_BUILDING)) return;  // the frame stays pending; the next capture replaces it
+  // The recording must not change under a build: the frame waits until it is over.
+  if (RunStateHas(RS_BUILDING)) return;
   StoreFrame(hwnd);
   if (RunStateHas(RS_STOREPENDING)) {
     // The next automatic frame comes a full interval after this single one.
     if (RunStateHas(RS_AUTOCAPTURE)) RestartAutoCaptureTimer();
     ClearRunState(RS_STOREPENDING);
   }
+}
+
+void OnBuildGif(HWND hwnd) {
+  CreateAnimeGif(hwnd);
+  // A frame taken while the build ran (its WM_FRAMEREADY was refused) opens the next
+  // recording; storing it also ends the single capture's hold on automatic capture.
+  if (!RunStateHas(RS_BUILDING) && HasPendingFrame()) PostMessageA(hwnd, WM_FRAMEREADY, 0, 0);
 }
 
 }  // namespace
@@ -260,7 +268,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       if (HasOption(OF_GIFMODE) && !GetGifPanel()) OpenGifPanel();
       break;
     case WM_BUILDGIF:
-      CreateAnimeGif(hwnd);
+      OnBuildGif(hwnd);
       break;
     case WM_OPENSETTINGS:
       // The settings dialog comes with its own change: accepted, nothing done.

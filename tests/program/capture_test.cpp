@@ -322,6 +322,37 @@ TEST_F(CaptureTest, StoreApplicationFrameWithoutInputSinkEndsTheSearch) {
   }
 }
 
+// A frame taken by the hot key while a build pumps messages cannot go into the
+// recording the build works on: it is stored once the build is over, as the first
+// frame of the next recording, and automatic capture is not held back by it.
+TEST_F(CaptureTest, AFrameTakenDuringABuildIsStoredAfterIt) {
+  SetOptionFlags(OF_GIFMODE);
+  for (int i = 0; i < 2; ++i) {
+    SetPendingFrame(NewFrameImage(16, 16, 24, 0));
+    StoreFrame(main_);
+  }
+  ASSERT_EQ(GetFrameCount(), 3);
+  HWND player = MakeWindow("GomPlayer1.x", "GOM", nullptr, 100, 500, 160, 120, 21);
+  HWND video = MakeWindow("GomVideo", "", player, 0, 20, 160, 100, 22);
+  ASSERT_TRUE(WaitUntilShown(video, 22));
+  SetCursorPos(VirtualScreen().right - 1, 0);  // the progress dialog opens away from the player
+
+  // The build's first progress report dispatches the key press, then the frame's
+  // WM_FRAMEREADY, which the main window refuses while the build runs.
+  PostMessageA(main_, WM_HOTKEY, 1, 0);
+  SendMessageA(main_, WM_BUILDGIF, 0, 0);
+  EXPECT_EQ(GetFileCount(), 1002) << "the build wrote its file";
+  PumpMessages();
+
+  ASSERT_EQ(GetFrameCount(), 1);
+  EXPECT_FALSE(HasPendingFrame());
+  EXPECT_FALSE(RunStateHas(RS_STOREPENDING));
+  const Recording recording = HoldRecording();
+  EXPECT_EQ(FrameWidth(recording.frames[0]), 160);
+  EXPECT_EQ(FrameHeight(recording.frames[0]), 100);
+  ReleaseRecording();
+}
+
 // The frame store with the output folder, the settings file and the held settings
 // of the test's own.
 class FrameStoreTest : public CaptureTest {
