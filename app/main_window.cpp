@@ -233,9 +233,18 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       DestroyWindow(hwnd);
       return 0;
     case WM_QUERYENDSESSION:
+      // Another program may still refuse the end of the logon: the recording stays
+      // until it is certain.
       SaveFileCount();
-      DestroyWindow(hwnd);
       return TRUE;
+    case WM_ENDSESSION:
+      // After this answer the process may end without returning to the main loop,
+      // so what the end of a run writes is written here.
+      if (wParam) {
+        SaveRunSettings();
+        DestroyWindow(hwnd);
+      }
+      return 0;
     case WM_COPYDATA:
       OnCopyData(hwnd, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
       break;

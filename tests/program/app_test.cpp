@@ -219,6 +219,31 @@ TEST_F(MainWindowTest, DestructionLeavesTheFramesOfARunningBuild) {
   EXPECT_TRUE(Drain() & 4);
 }
 
+// Windows asks every program before the logon ends, and another may still refuse:
+// the question only saves the counter, the recording and the window stay until
+// the end is certain, and then the run's settings are written at once.
+TEST_F(MainWindowTest, TheEndOfTheLogonWaitsUntilItIsCertain) {
+  UseSettings({{"filecount", "1234"}, {"flags", "2"}});  // GIF mode
+  SetPendingFrame(MakeFlatFrame24(16, 16, {1, 2, 3}).release());
+  StoreFrame(window_);
+  Drain();
+
+  EXPECT_EQ(SendMessageA(window_, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  EXPECT_EQ(ReadIniInt("option", "filecount", 0), 1234);
+  SendMessageA(window_, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+  EXPECT_TRUE(IsWindow(window_));
+  EXPECT_EQ(GetFrameCount(), 1);
+  EXPECT_FALSE(Drain() & 4);
+
+  AdvanceFileCount();
+  SendMessageA(window_, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_FALSE(IsWindow(window_));
+  EXPECT_EQ(GetFrameCount(), 0);
+  EXPECT_EQ(ReadIniInt("option", "filecount", 0), 1235);
+  EXPECT_EQ(ReadIniInt("option", "flags", 0), 2);
+  EXPECT_TRUE(Drain() & 4);
+}
+
 TEST(OutputFolder, DesktopIniCarriesTheIconInEveryForm) {
   std::string folder = Folder("dressed") + "\\";
   char buffer[kPathSize];

@@ -55,6 +55,7 @@ struct NamedNumber {
 const NamedNumber kNames[] = {
     {"WM_CLOSE", WM_CLOSE},
     {"WM_QUERYENDSESSION", WM_QUERYENDSESSION},
+    {"WM_ENDSESSION", WM_ENDSESSION},
     {"WM_COMMAND", WM_COMMAND},
     {"WM_KEYDOWN", WM_KEYDOWN},
     {"WM_KEYUP", WM_KEYUP},

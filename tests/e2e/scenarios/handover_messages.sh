@@ -1,6 +1,6 @@
 # What other processes send the running program: folder hand-overs by WM_COPYDATA,
 # well-formed and malformed (the data is untrusted: it is read only within cbData),
-# and the end of the logon (WM_QUERYENDSESSION).
+# and the end of the logon (WM_QUERYENDSESSION, then WM_ENDSESSION).
 source "$E2E_LIB"
 
 start_program
@@ -36,8 +36,12 @@ drv menu-wait 10000 >/dev/null
 drv menu-choose 8 >/dev/null
 drv wait-window ExplorerWClass "出力" 20000 >/dev/null
 
-say "the end of the logon"
+say "the end of the logon: asked, cancelled by another program, then for real"
 check_eq "WM_QUERYENDSESSION" 1 "$(drv send FrimBola WM_QUERYENDSESSION)"
+check_eq "filecount at the question" 1001 "$(ini_value "$(settings_file)" option filecount)"
+drv send FrimBola WM_ENDSESSION 0 >/dev/null
+drv wait-window FrimBola >/dev/null || fail "the program ended although the logon goes on"
+drv send FrimBola WM_ENDSESSION 1 >/dev/null
 wait_program
 check_eq "exit code" 0 "$PROGRAM_EXIT"
 ini=$(settings_file)
