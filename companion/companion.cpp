@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "app/app.h"
 #include "app/paths.h"
 #include "companion/exec_list.h"
 #include "platform/scoped.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -38,18 +38,6 @@ bool CompanionFile(const char* name, char* buffer) {
   return AppendPath(buffer, name);
 }
 
-// The whole file, or nothing when it cannot be read (an absent list).
-std::vector<char> ReadList(const char* path) {
-  std::vector<char> text;
-  ScopedFile file(std::fopen(path, "rb"));
-  if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return text;
-  long size = std::ftell(file.get());
-  if (size <= 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return text;
-  text.resize(static_cast<std::size_t>(size));
-  text.resize(std::fread(text.data(), 1, text.size(), file.get()));
-  return text;
-}
-
 }  // namespace
 
 int GetPindleGifPath(char* buffer) { return CompanionFile("$pindle.gif", buffer) ? 1 : 0; }
@@ -60,9 +48,16 @@ int RegisterInExecList() {
   char exePath[kPathSize];
   GetExecutablePath(exePath);
 
-  std::vector<char> old = ReadList(path);
+  // An empty list is as good as none. One that is there but cannot be read whole (held
+  // by a companion, unreadable) is left as it is: rewritten from what could be read,
+  // the companions' entries would be lost.
+  std::size_t length = 0;
+  OwnedGlobal old(ReadWholeFile(path, &length));
+  if (!old && _access(path, 0) == 0) return 0;
+  ScopedGlobalLock text(old.get());
+  if (old && !text) return 0;
   std::string content;
-  if (!UpdateExecList(old.data(), old.size(), ExecListLine(exePath), &content)) return 0;
+  if (!UpdateExecList(reinterpret_cast<const char*>(text.data()), length, ExecListLine(exePath), &content)) return 0;
   // A failure to write is not the launcher's concern at start-up; the entry was tried.
   ScopedFile file(std::fopen(path, "wb"));
   if (file) std::fwrite(content.data(), 1, content.size(), file.get());

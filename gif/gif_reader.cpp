@@ -14,6 +14,7 @@
 
 #include "capture/frame_image.h"
 #include "platform/scoped.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ namespace {
 constexpr std::size_t kFirstBlockOffset = 13;
 constexpr std::size_t kScreenPackedOffset = 10;
 constexpr std::size_t kShortestFile = 10;  // files of this length or shorter are refused
-constexpr std::size_t kSpareZeroBytes = 512;
 constexpr std::size_t kResultSpareBytes = 16;
 constexpr std::size_t kImageDescriptorBytes = 10;
 
@@ -72,7 +72,7 @@ struct GifReadWork {
   LzwEntry table[kLzwTableSize];
 };
 
-// The file image is followed by zero bytes (ReadWholeFile's 512 spare ones): a walk
+// The file image is followed by zero bytes (ReadWholeFile's spare ones): a walk
 // or an image descriptor that runs off the end reads zeros there. They are emulated
 // rather than stored, so a file handed over from memory needs no padding; no read
 // ever reaches more than a few bytes past the end.
@@ -377,26 +377,4 @@ int ReadGifFile(const char* path, HGLOBAL* image) {
   ScopedGlobalLock bytes(file.get());
   if (!bytes) return kGifReadNoMemory;
   return ReadGifImage(bytes.data(), length, image);
-}
-
-HGLOBAL ReadWholeFile(const char* path, std::size_t* length) {
-  *length = 0;
-  ScopedFile file(std::fopen(path, "rb"));
-  if (!file) return nullptr;
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
-  const long size = std::ftell(file.get());
-  if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return nullptr;
-  const std::uint64_t blockBytes = static_cast<std::uint64_t>(size) + kSpareZeroBytes;
-  if (blockBytes > SIZE_MAX) return nullptr;
-
-  OwnedGlobal block(GlobalAlloc(GHND, static_cast<SIZE_T>(blockBytes)));
-  if (!block) return nullptr;
-  {
-    ScopedGlobalLock data(block.get());
-    if (!data) return nullptr;
-    const std::size_t wanted = static_cast<std::size_t>(size);
-    if (wanted > 0 && std::fread(data.data(), 1, wanted, file.get()) != wanted) return nullptr;
-  }
-  *length = static_cast<std::size_t>(size);
-  return block.release();
 }

@@ -33,7 +33,3 @@ int ReadGifFile(const char* path, HGLOBAL* image);
 
 // The same for a file already in memory (length bytes at file).
 int ReadGifImage(const BYTE* file, std::size_t length, HGLOBAL* image);
-
-// The whole file in a movable block followed by 512 zero bytes, and its length;
-// null when it cannot be opened, positioned or read completely.
-HGLOBAL ReadWholeFile(const char* path, std::size_t* length);

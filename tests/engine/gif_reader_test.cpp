@@ -1,4 +1,5 @@
 #include "gif/gif_reader.h"
+#include "platform/whole_file.h"
 
 #include <cstdint>
 #include <cstring>

@@ -322,6 +322,44 @@ TEST(Companion, LauncherListAndExchangePathLiveInTheDataFolder) {
   DeleteFileA(list.c_str());
 }
 
+// The list belongs to the companions too: an empty or missing one gets the program's
+// line alone, but one that is there and cannot be read whole (here a companion holds
+// it open for writing and lets nobody read) is left exactly as it is.
+TEST(Companion, ALauncherListThatCannotBeReadWholeIsLeftAlone) {
+  const std::string folder = UseOwnOutputFolder("launcher");
+  const std::string list = folder + "$exec-list.txt";
+  char exePath[MAX_PATH];
+  GetModuleFileNameA(nullptr, exePath, MAX_PATH);
+  const std::string line = "35\tFrimbola\tFrimbola(アニメGIF作成)\t\"" + std::string(exePath) + "\"\r\n";
+  const std::string theirs = "1\tQv\r\n2\tPindle\r\n";
+  struct Case {
+    const char* name;
+    bool exists;
+    std::string content;
+    bool held;
+    int result;
+    std::string after;
+  } cases[] = {
+      {"missing", false, "", false, 1, line},
+      {"empty", true, "", false, 1, line},
+      {"held by a companion", true, theirs, true, 0, theirs},
+      {"readable", true, theirs, false, 1, theirs + line},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteFileA(list.c_str());
+    if (c.exists) WriteFileBytes(list, std::vector<std::uint8_t>(c.content.begin(), c.content.end()));
+    HANDLE holder = c.held ? CreateFileA(list.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr)
+                           : INVALID_HANDLE_VALUE;
+    ASSERT_EQ(holder != INVALID_HANDLE_VALUE, c.held);
+    EXPECT_EQ(RegisterInExecList(), c.result);
+    if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(list);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.after);
+  }
+}
+
 TEST(DialogPlacement, CentresOnTheCursorAndStaysOnTheMonitor) {
   HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(window);
