@@ -84,8 +84,9 @@ HGLOBAL BitmapToFrameImage(HDC dc, HBITMAP bitmap) {
     ScopedGlobalLock lock(frame.get());
     if (!lock) return nullptr;
     auto* format = reinterpret_cast<BITMAPINFO*>(lock.data());
-    if (!GetDIBits(dc, bitmap, 0, static_cast<UINT>(info.bmHeight), lock.data() + sizeof(BITMAPINFOHEADER), format,
-                   DIB_RGB_COLORS)) {
+    // The result is the number of rows copied: a frame with rows missing is no frame.
+    if (GetDIBits(dc, bitmap, 0, static_cast<UINT>(info.bmHeight), lock.data() + sizeof(BITMAPINFOHEADER), format,
+                  DIB_RGB_COLORS) != info.bmHeight) {
       return nullptr;
     }
   }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include <jpeglib.h>
 
@@ -12,35 +11,27 @@
 #include "gif/gif_reader.h"
 #include "gif/resize.h"
 #include "platform/scoped.h"
+#include "platform/whole_file.h"
 
 namespace {
-
-bool ReadWhole(const std::string& path, std::vector<BYTE>* bytes) {
-  ScopedFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
-  BYTE buffer[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes->insert(bytes->end(), buffer, buffer + got);
-  return !std::ferror(file.get());
-}
 
 std::uint32_t Read32(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
 std::uint16_t Read16(const BYTE* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
-HGLOBAL LoadBmp(const std::vector<BYTE>& file, std::string* reason) {
+HGLOBAL LoadBmp(const BYTE* file, std::size_t size, std::string* reason) {
   constexpr std::size_t kFileHeader = 14;
-  if (file.size() < kFileHeader + 40) {
+  if (size < kFileHeader + 40) {
     *reason = "not a supported bitmap: the BMP headers are cut short";
     return nullptr;
   }
-  const BYTE* info = file.data() + kFileHeader;
+  const BYTE* info = file + kFileHeader;
   const std::uint32_t infoSize = Read32(info);
   const std::int32_t width = static_cast<std::int32_t>(Read32(info + 4));
   const std::int32_t height = static_cast<std::int32_t>(Read32(info + 8));
   const std::uint16_t bits = Read16(info + 14);
   const std::uint32_t compression = Read32(info + 16);
   // The later header versions (V4, V5) add colour-space fields in front of the same rows.
-  if (infoSize < 40 || infoSize > file.size() - kFileHeader || bits != 24 || compression != BI_RGB) {
+  if (infoSize < 40 || infoSize > size - kFileHeader || bits != 24 || compression != BI_RGB) {
     *reason = "not a supported bitmap: only uncompressed 24-bit BMP files are read";
     return nullptr;
   }
@@ -50,24 +41,25 @@ HGLOBAL LoadBmp(const std::vector<BYTE>& file, std::string* reason) {
     return nullptr;
   }
   const std::size_t stride = RowStride(width, 24);
-  const std::uint64_t offset = Read32(file.data() + 10);
-  if (offset + static_cast<std::uint64_t>(stride) * rows > file.size()) {
+  const std::uint64_t offset = Read32(file + 10);
+  if (offset + static_cast<std::uint64_t>(stride) * rows > size) {
     *reason = "not a supported bitmap: its pixel rows run past the end of the file";
     return nullptr;
   }
-  HGLOBAL frame = NewFrameImage(width, static_cast<int>(rows), 24, 0);
-  FrameLock lock(frame);
-  if (!lock.ok()) {
-    if (frame) GlobalFree(frame);
-    *reason = "out of memory";
-    return nullptr;
+  OwnedGlobal frame(NewFrameImage(width, static_cast<int>(rows), 24, 0));
+  {
+    FrameLock lock(frame.get());
+    if (!lock.ok()) {
+      *reason = "out of memory";
+      return nullptr;  // the lock goes before the block
+    }
+    for (int row = 0; row < rows; ++row) {
+      // A negative height stores the top row first; frames always store the bottom row first.
+      const int source = height < 0 ? static_cast<int>(rows) - 1 - row : row;
+      std::memcpy(lock.Row(row), file + offset + stride * source, stride);
+    }
   }
-  for (int row = 0; row < rows; ++row) {
-    // A negative height stores the top row first; frames always store the bottom row first.
-    const int source = height < 0 ? static_cast<int>(rows) - 1 - row : row;
-    std::memcpy(lock.Row(row), file.data() + offset + stride * source, stride);
-  }
-  return frame;
+  return frame.release();
 }
 
 struct JpegErrorExit {
@@ -84,7 +76,7 @@ void OnJpegError(j_common_ptr info) {
 
 // The library's errors come back through longjmp, which skips destructors: so this
 // function holds nothing in C++ owners and releases the frame by hand on that path.
-HGLOBAL DecodeJpeg(const std::vector<BYTE>& file, std::string* reason) {
+HGLOBAL DecodeJpeg(const BYTE* file, std::size_t size, std::string* reason) {
   jpeg_decompress_struct info;
   JpegErrorExit error;
   info.err = jpeg_std_error(&error.manager);
@@ -99,7 +91,7 @@ HGLOBAL DecodeJpeg(const std::vector<BYTE>& file, std::string* reason) {
     return nullptr;
   }
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_mem_src(&info, file, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_EXT_BGR;  // frame images store blue, green, red
   jpeg_start_decompress(&info);
@@ -110,10 +102,17 @@ HGLOBAL DecodeJpeg(const std::vector<BYTE>& file, std::string* reason) {
     *reason = "not a supported bitmap: its size is out of range";
     return nullptr;
   }
-  pixels = static_cast<BYTE*>(GlobalLock(frame)) + sizeof(BITMAPINFOHEADER);
+  pixels = static_cast<BYTE*>(GlobalLock(frame));
+  if (!pixels) {
+    jpeg_destroy_decompress(&info);
+    GlobalFree(frame);
+    *reason = "out of memory";
+    return nullptr;
+  }
+  BYTE* const rows = pixels + sizeof(BITMAPINFOHEADER);
   const std::size_t stride = RowStride(width, 24);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = pixels + stride * (height - 1 - info.output_scanline);
+    JSAMPROW row = rows + stride * (height - 1 - info.output_scanline);
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
@@ -122,9 +121,9 @@ HGLOBAL DecodeJpeg(const std::vector<BYTE>& file, std::string* reason) {
   return frame;
 }
 
-HGLOBAL LoadGif(const std::vector<BYTE>& file, std::string* reason) {
+HGLOBAL LoadGif(const BYTE* file, std::size_t size, std::string* reason) {
   HGLOBAL image = nullptr;
-  const int result = ReadGifImage(file.data(), file.size(), &image);
+  const int result = ReadGifImage(file, size, &image);
   if (result != kGifReadOk) {
     *reason = "not a supported bitmap: the GIF reader refused it (code " + std::to_string(result) + ")";
     return nullptr;
@@ -137,14 +136,17 @@ HGLOBAL LoadGif(const std::vector<BYTE>& file, std::string* reason) {
 }  // namespace
 
 HGLOBAL LoadFrameFile(const std::string& path, std::string* reason) {
-  std::vector<BYTE> file;
-  if (!ReadWhole(path, &file)) {
+  std::size_t size = 0;
+  OwnedGlobal whole(ReadWholeFile(path.c_str(), &size));
+  ScopedGlobalLock bytes(whole.get());
+  if (!bytes) {
     *reason = "cannot be read";
     return nullptr;
   }
-  if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M') return LoadBmp(file, reason);
-  if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) return DecodeJpeg(file, reason);
-  if (file.size() >= 6 && std::memcmp(file.data(), "GIF8", 4) == 0) return LoadGif(file, reason);
+  const BYTE* file = bytes.data();
+  if (size >= 2 && file[0] == 'B' && file[1] == 'M') return LoadBmp(file, size, reason);
+  if (size >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) return DecodeJpeg(file, size, reason);
+  if (size >= 6 && std::memcmp(file, "GIF8", 4) == 0) return LoadGif(file, size, reason);
   *reason = "not a supported bitmap: expected a 24-bit BMP, JPEG or GIF file";
   return nullptr;
 }
