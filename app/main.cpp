@@ -59,16 +59,21 @@ bool UseDefaultOutputFolder(const char* exePath) {
     ShowWarning(kWarnSystemFault, nullptr);
     return false;
   }
-  if (!AppendPath(folder, "\\" PROGRAM_NAME)) {
+  // Room for the whole folder, its final backslash included, or no folder: without
+  // the backslash the files would land beside it as "...FrimbolaA0001001.jpg".
+  if (!AppendPath(folder, "\\" PROGRAM_NAME "\\")) {
     ShowWarning(kWarnFolderNotCreated, nullptr);
     return false;
   }
-  if (_access(folder, 0) != 0) {
-    if (!CreateDirectoryA(folder, nullptr)) {
-      ShowWarning(kWarnFolderNotCreated, nullptr);
-      return false;
-    }
-    AppendPath(folder, "\\");
+  char* backslash = folder + std::strlen(folder) - 1;
+  *backslash = 0;  // the folder functions take it without
+  const bool exists = _access(folder, 0) == 0;
+  if (!exists && !CreateDirectoryA(folder, nullptr)) {
+    ShowWarning(kWarnFolderNotCreated, nullptr);
+    return false;
+  }
+  *backslash = '\\';
+  if (!exists) {
     SetFolderIcon(exePath, folder);
     char link[kPathSize];
     char target[kPathSize];
@@ -76,8 +81,6 @@ bool UseDefaultOutputFolder(const char* exePath) {
         std::snprintf(target, sizeof target, "%stavelo.exe", GetExeFolder()) < kPathSize) {
       CreateShortcut(link, target);
     }
-  } else {
-    AppendPath(folder, "\\");
   }
   SetOutputFolder(folder);
   WriteOutputFolderSetting(folder);
