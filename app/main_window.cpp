@@ -26,15 +26,17 @@ constexpr UINT kTrayIconId = 101;
 constexpr int kHotKeyId = 1;
 constexpr UINT_PTR kClipboardWaitTimer = 2;
 constexpr UINT_PTR kAutoCaptureTimer = 3;
+constexpr UINT_PTR kTrayIconTimer = 4;   // another try at the tray icon
+constexpr UINT kTrayIconRetryMs = 2000;
 
 NOTIFYICONDATAA TrayIconData;
 static_assert(sizeof(NOTIFYICONDATAA) == (sizeof(void*) == 4 ? 508 : 528), "the tray icon data the shell expects of this program");
 HICON IdleIcon = nullptr;
 HICON CaptureIcon = nullptr;
+bool TrayIconShown = false;
 bool HotKeyRegistered = false;
 HWND NextClipboardViewer = nullptr;
-// Sent by Explorer to every top-level window when it (re)starts: the tray is new
-// and empty, so the icon is added again.
+// Sent by Explorer to every top-level window when its taskbar is made.
 UINT TaskbarCreatedMessage = 0;
 
 HICON LoadTrayIcon(int id) {
@@ -43,6 +45,7 @@ HICON LoadTrayIcon(int id) {
 
 void ShowTrayIcon(HICON icon) {
   TrayIconData.hIcon = icon;
+  if (!TrayIconShown) return;  // it comes with this picture when it is added
   TrayIconData.uFlags = NIF_ICON;
   Shell_NotifyIconA(NIM_MODIFY, &TrayIconData);
 }
@@ -70,6 +73,18 @@ bool AddTrayIcon(HWND hwnd) {
   return false;
 }
 
+// Without a taskbar (at log-on the program may start before it) or with a shell
+// that refuses, the window stays and works, and the icon is tried again every few
+// seconds and whenever a taskbar announces itself with "TaskbarCreated".
+void ShowInTray(HWND hwnd) {
+  TrayIconShown = AddTrayIcon(hwnd);
+  if (TrayIconShown) {
+    KillTimer(hwnd, kTrayIconTimer);
+  } else {
+    SetTimer(hwnd, kTrayIconTimer, kTrayIconRetryMs, nullptr);
+  }
+}
+
 LRESULT OnCreate(HWND hwnd) {
   MainWindow = hwnd;
   RegisterCaptureHotKey();
@@ -77,12 +92,7 @@ LRESULT OnCreate(HWND hwnd) {
   IdleIcon = LoadTrayIcon(IDI_FRIMBOLA);
   CaptureIcon = LoadTrayIcon(IDI_CAPTURING);
   TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
-  if (!AddTrayIcon(hwnd)) {
-    // Without its icon the program cannot be reached: build a new window.
-    SetRunState(RS_RESTART);
-    PostMessageA(hwnd, WM_CLOSE, 0, 0);
-    return 0;
-  }
+  ShowInTray(hwnd);
   if (RunStateHas(RS_CMDFOLDER) && !RunStateHas(RS_DEFINE)) PostMessageA(hwnd, WM_SHOWTRAYMENU, 0, 0);
   if (RunStateHas(RS_DEFINE)) PostMessageA(hwnd, WM_OPENSETTINGS, 0, 0);
   PostMessageA(hwnd, WM_OPENPANEL, 0, 0);
@@ -93,8 +103,10 @@ void OnDestroy(HWND hwnd) {
   CloseGifPanel();
   KillTimer(hwnd, kAutoCaptureTimer);
   KillTimer(hwnd, kClipboardWaitTimer);
+  KillTimer(hwnd, kTrayIconTimer);
   UnregisterCaptureHotKey();
-  Shell_NotifyIconA(NIM_DELETE, &TrayIconData);
+  if (TrayIconShown) Shell_NotifyIconA(NIM_DELETE, &TrayIconData);
+  TrayIconShown = false;
   if (IdleIcon) DestroyIcon(IdleIcon);
   if (CaptureIcon) DestroyIcon(CaptureIcon);
   IdleIcon = CaptureIcon = nullptr;
@@ -131,7 +143,9 @@ void OnCopyData(HWND hwnd, const COPYDATASTRUCT* data) {
 }
 
 void OnTimer(HWND hwnd, UINT_PTR id) {
-  if (id == kClipboardWaitTimer) {
+  if (id == kTrayIconTimer) {
+    ShowInTray(hwnd);
+  } else if (id == kClipboardWaitTimer) {
     KillTimer(hwnd, kClipboardWaitTimer);
     ClearRunState(RS_CLIPWAIT | RS_STOREPENDING);
   } else if (id == kAutoCaptureTimer) {
@@ -284,7 +298,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       break;
     default:
       if (message == TaskbarCreatedMessage && message != 0) {
-        AddTrayIcon(hwnd);
+        ShowInTray(hwnd);  // a new taskbar has an empty tray
         return 0;
       }
       break;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,77 @@ TEST_F(MainWindowTest, TheEndOfTheLogonWaitsUntilItIsCertain) {
   EXPECT_EQ(ReadIniInt("option", "filecount", 0), 1235);
   EXPECT_EQ(ReadIniInt("option", "flags", 0), 2);
   EXPECT_TRUE(Drain() & 4);
+}
+
+// A taskbar of the test's own: Shell_NotifyIcon hands its requests to the top window
+// of class "Shell_TrayWnd" by WM_COPYDATA (wParam the icon's window), and the answer
+// is the request's result.
+LRESULT trayAnswer = 0;
+std::vector<HWND> trayRequests;
+LRESULT CALLBACK StandInTrayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) {
+    trayRequests.push_back(reinterpret_cast<HWND>(wParam));
+    return trayAnswer;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Pumps for up to ms, until the stand-in taskbar has had that many requests.
+void PumpUntilTrayRequests(std::size_t requests, DWORD ms) {
+  const DWORD start = GetTickCount();
+  MSG message;
+  while (trayRequests.size() < requests && GetTickCount() - start < ms) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(20);
+  }
+}
+
+// At log-on the program may start before the taskbar, whose tray then refuses the
+// icon. The window stays, with the command line's requests, and the icon comes with
+// a later try or when the taskbar announces itself.
+TEST_F(MainWindowTest, WithoutATrayTheWindowStaysAndTheIconComesLater) {
+  DestroyWindow(window_);
+  Drain();
+  KeepTheTrayOpen();
+  WNDCLASSA trayClass = {};
+  trayClass.lpfnWndProc = StandInTrayProc;
+  trayClass.hInstance = GetModuleHandleA(nullptr);
+  trayClass.lpszClassName = "Shell_TrayWnd";
+  ASSERT_TRUE(RegisterClassA(&trayClass));
+  HWND tray = CreateWindowExA(0, "Shell_TrayWnd", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_EQ(FindWindowA("Shell_TrayWnd", nullptr), tray);
+  trayAnswer = 0;
+  trayRequests.clear();
+
+  SetRunState(RS_CMDFOLDER | RS_DEFINE);  // a folder and "-define=" on the command line
+  window_ = OpenMainWindow();
+  ASSERT_TRUE(window_);
+  ASSERT_EQ(trayRequests, std::vector<HWND>{window_});
+  bool settingsAsked = false;
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    settingsAsked |= message.message == WM_OPENSETTINGS;
+    DispatchMessageA(&message);
+  }
+  EXPECT_TRUE(IsWindow(window_));
+  EXPECT_TRUE(settingsAsked);
+  EXPECT_FALSE(RunStateHas(RS_RESTART));
+  EXPECT_TRUE(RunStateHas(RS_CMDFOLDER) && RunStateHas(RS_DEFINE));
+
+  // The next try, a few seconds on, finds the tray taking icons; then no more tries.
+  trayAnswer = 1;
+  PumpUntilTrayRequests(2, 5000);
+  EXPECT_EQ(trayRequests, (std::vector<HWND>{window_, window_}));
+  PumpUntilTrayRequests(3, 3000);
+  EXPECT_EQ(trayRequests.size(), 2u);
+
+  // A new taskbar has an empty tray: the icon goes in again.
+  SendMessageA(window_, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  EXPECT_EQ(trayRequests.size(), 3u);
+
+  DestroyWindow(window_);
+  DestroyWindow(tray);
+  UnregisterClassA("Shell_TrayWnd", GetModuleHandleA(nullptr));
 }
 
 TEST(OutputFolder, DesktopIniCarriesTheIconInEveryForm) {

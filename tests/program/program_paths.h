@@ -52,24 +52,31 @@ inline std::string UseOwnOutputFolder(const std::string& name) {
   return folder;
 }
 
-// A main window as the program makes it (its class under a name of the tests'), with
-// the settings the test has read.
-inline HWND OpenMainWindow() {
-  static const bool registered = [] {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = MainWindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "FrimBolaTest";
-    // Under Wine without a window manager, the tray hides its window when its last
-    // icon goes, which waits two seconds for a window manager's answer: an icon of
-    // the tests' own stays for the whole run, so each main window's goes at once.
+// Under Wine without a window manager, the tray hides its window when its last icon
+// goes, which waits two seconds for a window manager's answer: an icon of the tests'
+// own stays in the tray for the whole run, so each main window's goes at once.
+inline void KeepTheTrayOpen() {
+  static const bool kept = [] {
     static NOTIFYICONDATAA keeper = {};
     keeper.cbSize = sizeof keeper;
     keeper.hWnd = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     keeper.uID = 1;
     keeper.uFlags = NIF_ICON;
     keeper.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
-    Shell_NotifyIconA(NIM_ADD, &keeper);
+    return Shell_NotifyIconA(NIM_ADD, &keeper) != 0;
+  }();
+  (void)kept;
+}
+
+// A main window as the program makes it (its class under a name of the tests'), with
+// the settings the test has read.
+inline HWND OpenMainWindow() {
+  KeepTheTrayOpen();
+  static const bool registered = [] {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "FrimBolaTest";
     return RegisterClassA(&windowClass) != 0;
   }();
   if (!registered) return nullptr;
