@@ -35,6 +35,7 @@ HICON IdleIcon = nullptr;
 HICON CaptureIcon = nullptr;
 bool TrayIconShown = false;
 bool HotKeyRegistered = false;
+bool tickCaptureRunning = false;  // an automatic-capture tick is taking its frame
 HWND NextClipboardViewer = nullptr;
 // Sent by Explorer to every top-level window when its taskbar is made.
 UINT TaskbarCreatedMessage = 0;
@@ -149,12 +150,14 @@ void OnTimer(HWND hwnd, UINT_PTR id) {
     KillTimer(hwnd, kClipboardWaitTimer);
     ClearRunState(RS_CLIPWAIT | RS_STOREPENDING);
   } else if (id == kAutoCaptureTimer) {
-    if (RunStateHas(RS_BUSY | RS_STOREPENDING)) return;
+    if (RunStateHas(RS_BUSY | RS_STOREPENDING) || tickCaptureRunning) return;
     if (ModifierHeld()) return;  // the user is pressing a key combination: no frame now
-    // Busy while it runs: the warning box of a failed capture dispatches the next
-    // ticks, which must not open a second box behind the first.
-    RunStateScope busy(RS_BUSY);
+    // The warning box of a failed capture dispatches the next ticks, which must not
+    // open a second box behind the first. Only they are held back: the hot key and
+    // the tray menu stay usable, so the user can stop automatic capture meanwhile.
+    tickCaptureRunning = true;
     CaptureFrame();
+    tickCaptureRunning = false;
   }
 }
 

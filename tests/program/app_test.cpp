@@ -4,8 +4,11 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <cstring>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -243,6 +246,33 @@ TEST_F(MainWindowTest, TheEndOfTheLogonWaitsUntilItIsCertain) {
   EXPECT_EQ(ReadIniInt("option", "filecount", 0), 1235);
   EXPECT_EQ(ReadIniInt("option", "flags", 0), 2);
   EXPECT_TRUE(Drain() & 4);
+}
+
+// A tick of automatic capture that finds nothing to capture opens the warning box.
+// While it is open, further ticks wait (no second box behind it), but the hot key
+// still works: here it stops automatic capture, as the user would.
+TEST_F(MainWindowTest, ATicksWarningBoxHoldsBackOnlyFurtherTicks) {
+  UseSettings({{"flags", "4"}});  // the hot key starts and stops automatic capture
+  StartAutoCapture();
+  std::atomic<bool> done{false};
+  std::set<HWND> boxes;
+  std::thread closer([&] {
+    DWORD firstSeen = 0;
+    while (!done) {
+      HWND box = FindWindowA("#32770", PROGRAM_NAME);
+      if (box && boxes.insert(box).second) firstSeen = GetTickCount();
+      // Long enough for the box's own message loop to dispatch what was posted.
+      if (box && GetTickCount() - firstSeen > 500) PostMessageA(box, WM_COMMAND, IDOK, 0);
+      Sleep(20);
+    }
+  });
+  PostMessageA(window_, WM_HOTKEY, 1, 0);
+  PostMessageA(window_, WM_TIMER, 3, 0);
+  SendMessageA(window_, WM_TIMER, 3, 0);  // the tick: no player, nothing recorded
+  done = true;
+  closer.join();
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(RunStateHas(RS_AUTOCAPTURE)) << "the hot key was shut out while the box was open";
 }
 
 // A taskbar of the test's own: Shell_NotifyIcon hands its requests to the top window
