@@ -129,3 +129,8 @@ HGLOBAL NewFrameImage(int width, int height, int bitCount, int colourCount) {
   GlobalUnlock(frame);
   return frame;
 }
+
+void ReplaceFrame(HGLOBAL* slot, HGLOBAL replacement) {
+  if (*slot) GlobalFree(*slot);
+  *slot = replacement;
+}

@@ -75,3 +75,7 @@ class FrameLock {
 // biClrUsed = colourCount, all else 0), handed back unlocked; null for a size the
 // check above would refuse or when memory runs out.
 HGLOBAL NewFrameImage(int width, int height, int bitCount, int colourCount);
+
+// Puts replacement (a frame or null) into *slot and frees the frame that was there at
+// once, so a frame is never held twice for longer than the copy takes.
+void ReplaceFrame(HGLOBAL* slot, HGLOBAL replacement);

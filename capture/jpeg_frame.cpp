@@ -6,17 +6,6 @@
 #include "gif/resize.h"
 #include "gif/trim.h"
 
-namespace {
-
-// Puts replacement in place of *frame and frees the old block at once, so a frame is
-// never held twice for longer than the copy takes.
-void ReplaceFrame(HGLOBAL* frame, HGLOBAL replacement) {
-  GlobalFree(*frame);
-  *frame = replacement;
-}
-
-}  // namespace
-
 int PrepareJpegFrame(HGLOBAL* frame, bool removeBorders, int sizeMethod, int sizePixel) {
   // The cut comes first, so the size setting applies to the content that is kept.
   // A frame without borders, or a crop that fails, goes on unchanged.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "capture/frame_image.h"
 #include "gif/trim.h"
 
 int ColourCount(int colorsSetting) {
@@ -49,11 +50,7 @@ bool ExtractMotion(HGLOBAL* frames, int count, int first, const ProgressSink* pr
   for (int slot = first; slot < count; ++slot) {
     ReportPercent(progress, slot * 100 / count);
     RECT cut = moving;
-    HGLOBAL motion = CropFrame(frames[slot], &cut);
-    if (motion) {
-      GlobalFree(frames[slot]);
-      frames[slot] = motion;
-    }
+    if (HGLOBAL motion = CropFrame(frames[slot], &cut)) ReplaceFrame(&frames[slot], motion);
   }
   return true;
 }

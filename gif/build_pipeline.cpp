@@ -11,14 +11,6 @@
 
 namespace {
 
-// Puts a step's new image into the list in place of the old one; a step that made
-// nothing leaves the frame as it was.
-void ReplaceFrame(HGLOBAL* slot, HGLOBAL image) {
-  if (!image) return;
-  GlobalFree(*slot);
-  *slot = image;
-}
-
 // Space removal: the content rectangle of frame 0 (the credit frame when there is
 // one) is cut from every frame.
 bool RemoveSpace(HGLOBAL* frames, int count, const ProgressSink* progress) {
@@ -27,7 +19,8 @@ bool RemoveSpace(HGLOBAL* frames, int count, const ProgressSink* progress) {
   for (int i = 0; i < count; ++i) {
     if (ReportProgress(progress, i * 100 / count)) return false;
     RECT cut = content;
-    ReplaceFrame(&frames[i], CropFrame(frames[i], &cut));
+    // A step that made nothing leaves the frame as it was.
+    if (HGLOBAL image = CropFrame(frames[i], &cut)) ReplaceFrame(&frames[i], image);
   }
   return true;
 }
@@ -45,7 +38,7 @@ bool ResizeFrames(HGLOBAL* frames, int count, const GifBuildOptions& options, co
   ReportStep(progress, BuildStep::Resizing);
   for (int i = 0; i < count; ++i) {
     if (ReportProgress(progress, i * 100 / count)) return false;
-    ReplaceFrame(&frames[i], ResizeFrame(frames[i], width, height));
+    if (HGLOBAL image = ResizeFrame(frames[i], width, height)) ReplaceFrame(&frames[i], image);
   }
   return true;
 }

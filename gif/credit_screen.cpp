@@ -132,8 +132,7 @@ void ComposeCreditFrame(HWND owner, HGLOBAL* frames) {
     }
   }
   // Only a stray frame could be here (the caller keeps the slot empty); it is replaced.
-  if (frames[0]) GlobalFree(frames[0]);
-  frames[0] = ResizeFrame(picture.get(), width, height);
+  ReplaceFrame(&frames[0], ResizeFrame(picture.get(), width, height));
   picture.reset();
 
   char title[kCreditTitleBytes + 1];

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "capture/frame_image.h"
+#include "gif/gif_format.h"
 #include "platform/scoped.h"
 #include "platform/whole_file.h"
 
@@ -25,9 +26,6 @@ constexpr std::size_t kShortestFile = 10;  // files of this length or shorter ar
 constexpr std::size_t kResultSpareBytes = 16;
 constexpr std::size_t kImageDescriptorBytes = 10;
 
-constexpr BYTE kImageSeparator = 0x2C;
-constexpr BYTE kExtensionIntroducer = 0x21;
-constexpr BYTE kTrailer = 0x3B;
 
 constexpr int kLzwTableSize = 4096;
 constexpr int kLzwWidestCode = 12;
@@ -100,12 +98,12 @@ int FindImageDescriptor(GifReadWork* work, bool* found) {
   *found = false;
   while (work->position < work->length) {
     const BYTE kind = work->file[work->position];
-    if (kind == kImageSeparator) {
+    if (kind == kGifImageSeparator) {
       *found = true;
       return kGifReadOk;
     }
-    if (kind == kTrailer) return kGifReadTrailerBeforeImage;
-    if (kind != kExtensionIntroducer) return kGifReadUnknownBlock;
+    if (kind == kGifTrailer) return kGifReadTrailerBeforeImage;
+    if (kind != kGifExtensionIntroducer) return kGifReadUnknownBlock;
     // Behind the introducer and the label: sub-blocks up to the zero-length terminator.
     // A sub-block that ends at the end of the file leaves no room for the terminator.
     std::size_t at = work->position + 2;

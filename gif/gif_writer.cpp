@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "capture/frame_image.h"
+#include "gif/gif_format.h"
 #include "gif/lzw_encoder.h"
 #include "platform/scoped.h"  // ScopedGlobalLock
 
@@ -126,15 +127,15 @@ int WriteHeader(GifWriteContext* gif) {
   if (!Put(gif, block)) return kGifWriteFileError;
 
   BlockBytes extensions;
-  extensions.Add(0x21);
-  extensions.Add(0xFE);
+  extensions.Add(kGifExtensionIntroducer);
+  extensions.Add(kGifCommentLabel);
   extensions.Add(3);
   extensions.AddText("MII");
   extensions.Add(0);
   // One frame does not animate, so only a longer job gets the endless loop.
   if (gif->job->frameCount > 1) {
-    extensions.Add(0x21);
-    extensions.Add(0xFF);
+    extensions.Add(kGifExtensionIntroducer);
+    extensions.Add(kGifApplicationLabel);
     extensions.Add(11);
     extensions.AddText("NETSCAPE2.0");
     extensions.Add(3);
@@ -203,15 +204,15 @@ int WriteFrame(GifWriteContext* gif, int index) {
 
   BlockBytes block;
   // Graphic control: restore to background after the frame, no user input, the delay.
-  block.Add(0x21);
-  block.Add(0xF9);
+  block.Add(kGifExtensionIntroducer);
+  block.Add(kGifGraphicControlLabel);
   block.Add(4);
   block.Add(static_cast<BYTE>(0x08 | (transparent >= 0 ? 1 : 0)));
   block.Add16(static_cast<std::uint32_t>(entry.delay) & 0xFFFF);
   block.Add(transparent >= 0 ? static_cast<BYTE>(transparent & 0xFF) : 0);
   block.Add(0);
   // Image descriptor: the whole logical screen, not interlaced.
-  block.Add(0x2C);
+  block.Add(kGifImageSeparator);
   block.Add16(0);
   block.Add16(0);
   block.Add16(static_cast<unsigned>(gif->width));
@@ -281,8 +282,7 @@ int WriteGif(const AnimeGifInfo* job, const char* path, const ProgressSink* prog
   }
   if (result != kGifWriteOk) return result;
 
-  const BYTE trailer = 0x3B;
-  if (!Put(&gif, &trailer, 1)) return kGifWriteFileError;
+  if (!Put(&gif, &kGifTrailer, 1)) return kGifWriteFileError;
   // Buffered bytes reach the file only here: a failure to store them is a short write too.
   std::FILE* file = gif.file;
   gif.file = nullptr;
