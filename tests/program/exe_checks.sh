@@ -99,7 +99,9 @@ fi
 if ! manifest=$(pe get "$exe" 24 1 2>&1); then
   fail "manifest (RT_MANIFEST 1): $manifest"
 else
-  for needed in 'level="asInvoker"' 'PerMonitor' 'Microsoft.Windows.Common-Controls'; do
+  # The manifest's version is the version block's: both come from the build.
+  for needed in 'level="asInvoker"' 'PerMonitor' 'Microsoft.Windows.Common-Controls' 'version="1.0.1.0"' \
+    'processorArchitecture="x86"'; do
     grep -q -- "$needed" <<<"$manifest" && pass "manifest names $needed" \
       || fail "manifest lacks $needed"
   done
