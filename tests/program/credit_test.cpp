@@ -125,7 +125,7 @@ class CreditScreen : public ::testing::Test {
 };
 
 TEST_F(CreditScreen, InstallPutsTheTemplateThereOnceAndNeverReplacesAFile) {
-  HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_CREDITFRAME), MAKEINTRESOURCEA(10));
+  HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(IDR_CREDITFRAME), RT_RCDATA);
   ASSERT_NE(found, nullptr);
   const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(nullptr, found)));
   const std::vector<std::uint8_t> carried(data, data + SizeofResource(nullptr, found));
