@@ -147,6 +147,7 @@ void OnTimer(HWND hwnd, UINT_PTR id) {
   if (id == kTrayIconTimer) {
     ShowInTray(hwnd);
   } else if (id == kClipboardWaitTimer) {
+    // The player's clipboard picture was awaited long enough (its copy key is still to come).
     KillTimer(hwnd, kClipboardWaitTimer);
     ClearRunState(RS_CLIPWAIT | RS_STOREPENDING);
   } else if (id == kAutoCaptureTimer) {

@@ -3,14 +3,15 @@
 // The program's build dialog and the command-line tool both run it.
 #pragma once
 
+#include "app/settings_values.h"
 #include "gif/build_progress.h"
 #include "platform/platform.h"
 
 struct GifBuildOptions {
   bool removeBorders = false;  // cut every frame to the content found on frame 0
   bool sharedPalette = false;  // one palette for all frames, one global colour table
-  int sizeMethod = 0;          // SizeMethod
-  int sizePixel = 430;
+  int sizeMethod = kDefaultSizeMethod;  // SizeMethod
+  int sizePixel = kDefaultSizePixel;
 };
 
 // Builds the GIF at path from count 24-bit frames of one size with their delays
