@@ -3,6 +3,8 @@
 #include <iterator>
 #include <string>
 
+#include "ui/display_text.h"
+
 namespace {
 
 // Indexes 0, 9 and 10 are unused. The half-width "､" and "ｰ" of 4 and 5 and the
@@ -33,11 +35,11 @@ const char* MessageText(int index) {
 
 void ShowWarning(int index, HWND owner) {
   MessageBeep(0);
-  MessageBoxA(owner, MessageText(index), PROGRAM_NAME, MB_TOPMOST | MB_ICONEXCLAMATION);
+  ShowMessageBox(owner, MessageText(index), MB_TOPMOST | MB_ICONEXCLAMATION);
 }
 
 bool QueryYesNo(const char* text, HWND owner) {
   std::string question = text;
   question += "\nよろしいですか?";
-  return MessageBoxA(owner, question.c_str(), PROGRAM_NAME, MB_TOPMOST | MB_ICONQUESTION | MB_YESNO) == IDYES;
+  return ShowMessageBox(owner, question.c_str(), MB_TOPMOST | MB_ICONQUESTION | MB_YESNO) == IDYES;
 }

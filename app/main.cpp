@@ -99,10 +99,12 @@ bool RegisterMainClass() {
 void RunMainLoop() {
   for (;;) {
     CreateWindowExA(0, kMainClass, "", 0, 0, 0, 0, 0, nullptr, nullptr, ProgramInstance(), nullptr);
+    // Wide messages: what a person types into the program's dialogs reaches them whole,
+    // whatever the system's code page.
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
     if (!RunStateHas(RS_RESTART)) return;
     ResetRunState();  // a restarted window starts fresh, with the same settings and folder

@@ -18,6 +18,7 @@
 #include "res/resource.h"
 #include "ui/about_box.h"
 #include "ui/dialog_placement.h"
+#include "ui/display_text.h"
 #include "ui/gif_panel.h"
 
 namespace {
@@ -82,8 +83,8 @@ std::string CountedText(const char* text) {
 HMENU BuildMenu() {
   HMENU menu = CreatePopupMenu();
   if (!menu) return nullptr;
-  auto add = [menu](UINT id, const std::string& text) { AppendMenuA(menu, MF_STRING, id, text.c_str()); };
-  auto separator = [menu] { AppendMenuA(menu, MF_SEPARATOR, 0, nullptr); };
+  auto add = [menu](UINT id, const std::string& text) { AppendMenuText(menu, id, text.c_str()); };
+  auto separator = [menu] { AppendMenuW(menu, MF_SEPARATOR, 0, nullptr); };
 
   std::string capture = "キャプチャー ";
   if (!HasOption(OF_HOTKEYTOGGLE)) AppendHotKeyText(&capture, GetHotKey(), GetHotKeyModifiers());
@@ -183,7 +184,7 @@ void ShowTrayMenu(HWND owner) {
   POINT cursor = {};
   GetCursorPos(&cursor);
   SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
-  MenuAnchor = CreateDialogParamA(ProgramInstance(), MAKEINTRESOURCEA(IDD_MENUANCHOR), owner, AnchorProc, 0);
+  MenuAnchor = CreateProgramDialog(IDD_MENUANCHOR, owner, AnchorProc, 0);
   if (MenuAnchor) TakeFocus(MenuAnchor);
 
   if (HMENU menu = BuildMenu()) {

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "capture/frame_store.h"
 #include "capture/screen_capture.h"
+#include "ui/display_text.h"
 #include "ui/gif_panel.h"
 
 namespace {
@@ -100,7 +101,9 @@ int CapturePlayerApp() {
   // that player is the one in use, and no other player is photographed in its place.
   static const char* const kStoreAppTitles[] = {"GOM Player App", "映画 & テレビ"};
   for (const char* title : kStoreAppTitles) {
-    HWND frameWindow = FindWindowA("ApplicationFrameWindow", title);
+    // The titles are Shift-JIS like every text of the program: compared as wide text,
+    // "映画 & テレビ" is found whatever the system's code page.
+    HWND frameWindow = FindWindowW(L"ApplicationFrameWindow", WideFromShiftJis(title).c_str());
     if (!frameWindow) continue;
     HWND inputSink = FindWindowExA(frameWindow, nullptr, "ApplicationFrameInputSinkWindow", nullptr);
     if (!inputSink) return 0;

@@ -15,7 +15,7 @@
 #include "platform/scoped_win.h"
 #include "res/resource.h"
 #include "ui/gif_panel.h"
-#include "ui/window_text.h"
+#include "ui/display_text.h"
 
 namespace {
 
@@ -27,18 +27,23 @@ bool TemplatePath(char* path) {
   return AppendPath(path, GetAppDataFolder()) && AppendPath(path, kTemplateName);
 }
 
+// The face name and the title are Shift-JIS: they reach GDI as wide text, so the font
+// and the glyphs are the same whatever the system's code page.
 HFONT CreateCreditFont(const char* fontName, int fontHeight) {
-  LOGFONTA font = {};
+  LOGFONTW font = {};
   font.lfHeight = fontHeight;
   font.lfCharSet = SHIFTJIS_CHARSET;
   font.lfOutPrecision = OUT_TT_PRECIS;
   font.lfPitchAndFamily = FF_MODERN;
   // The settings hold the face to the field already; any other text is cut to it.
+  char face[kFontFaceBytes + 1] = {};
   if (fontName) {
-    std::strncpy(font.lfFaceName, fontName, sizeof font.lfFaceName - 1);
-    CutAtCharacter(font.lfFaceName, sizeof font.lfFaceName - 1);
+    std::strncpy(face, fontName, kFontFaceBytes);
+    CutAtCharacter(face, kFontFaceBytes);
   }
-  return CreateFontIndirectA(&font);
+  const std::wstring wide = WideFromShiftJis(face);
+  wide.copy(font.lfFaceName, LF_FACESIZE - 1);
+  return CreateFontIndirectW(&font);
 }
 
 // The pixel bytes blue, green, red of a 0x00bbggrr colour.
@@ -154,7 +159,8 @@ int MeasureCreditTitle(const char* title, const char* fontName, int fontHeight, 
   ScopedSelectObject selected(dc.get(), font.get());
   if (!selected.ok()) return 0;
   SIZE size;
-  if (!GetTextExtentPoint32A(dc.get(), title, static_cast<int>(std::strlen(title)), &size)) return 0;
+  const std::wstring text = WideFromShiftJis(title);
+  if (!GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size)) return 0;
   *extent = size;
   return 1;
 }
@@ -175,9 +181,10 @@ void RenderCreditTitle(HGLOBAL frame, RECT* rect, HDC dc, const char* title, int
   // context's default font.
   ScopedGdiObject<HFONT> font(fontHeight > 0 ? CreateCreditFont(fontName, fontHeight) : nullptr);
   ScopedSelectObject selectedFont(memory.get(), font.get());
-  const int length = static_cast<int>(std::strlen(title));
+  const std::wstring wide = WideFromShiftJis(title);
+  const int length = static_cast<int>(wide.size());
   SIZE size;
-  if (!GetTextExtentPoint32A(memory.get(), title, length, &size) || size.cx < 1 || size.cy < 1) return;
+  if (!GetTextExtentPoint32W(memory.get(), wide.c_str(), length, &size) || size.cx < 1 || size.cy < 1) return;
 
   // One bit per pixel: the text comes out in exactly two colours, never smoothed.
   ScopedGdiObject<HBITMAP> bitmap(CreateBitmap(size.cx, size.cy, 1, 1, nullptr));
@@ -185,7 +192,7 @@ void RenderCreditTitle(HGLOBAL frame, RECT* rect, HDC dc, const char* title, int
   {
     ScopedSelectObject selectedBitmap(memory.get(), bitmap.get());
     // The device context's default colours: black text on an opaque white ground.
-    if (!selectedBitmap.ok() || !ExtTextOutA(memory.get(), 0, 0, 0, nullptr, title, length, nullptr)) return;
+    if (!selectedBitmap.ok() || !ExtTextOutW(memory.get(), 0, 0, 0, nullptr, wide.c_str(), length, nullptr)) return;
   }
   // GetDIBits reads a bitmap only while no device context holds it: deselected above.
   OwnedGlobal text(BitmapToFrameImage(memory.get(), bitmap.get()));

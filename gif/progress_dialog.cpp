@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "res/resource.h"
 #include "ui/dialog_placement.h"
+#include "ui/display_text.h"
 #include "ui/gif_panel.h"
 
 namespace {
@@ -24,9 +25,9 @@ void ShowTimes(HWND dialog, int percent) {
   shownSeconds = seconds;
   char text[32];
   FormatProgressTime(text, seconds);
-  SetDlgItemTextA(dialog, IDC_ELAPSED, text);
+  SetControlText(dialog, IDC_ELAPSED, text);
   FormatProgressTime(text, RemainingSeconds(seconds, percent));
-  SetDlgItemTextA(dialog, IDC_REMAINING, text);
+  SetControlText(dialog, IDC_REMAINING, text);
 }
 
 // Everything waiting for the thread, for any window. A quit message taken here
@@ -34,16 +35,16 @@ void ShowTimes(HWND dialog, int percent) {
 // the program is ending.
 void PumpMessages(HWND dialog) {
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(message.wParam));
       RequestCancel();
       return;
     }
     // Escape and Enter reach the cancel button as in any dialog.
-    if (IsDialogMessageA(dialog, &message)) continue;
+    if (IsDialogMessageW(dialog, &message)) continue;
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
 }
 
@@ -61,7 +62,7 @@ void OnInitDialog(HWND dialog, const char* title) {
   ClearCancelRequest();
   startTick = GetTickCount();
   shownSeconds = 0;
-  SetWindowTextA(dialog, title ? title : "");
+  SetWindowTitle(dialog, title);
   SendDlgItemMessageA(dialog, IDC_PROGRESS_BAR, PBM_SETPOS, 0, 0);
 }
 
@@ -82,7 +83,7 @@ INT_PTR CALLBACK ProgressDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 }
 
 void ShowStep(void* context, BuildStep step) {
-  SetDlgItemTextA(static_cast<HWND>(context), IDC_STEPNAME, BuildStepName(step));
+  SetControlText(static_cast<HWND>(context), IDC_STEPNAME, BuildStepName(step));
 }
 
 void SendProgress(void* context, int percent) {
@@ -93,8 +94,7 @@ void SendProgress(void* context, int percent) {
 
 HWND OpenProgressDialog(HWND owner, const char* title) {
   HWND panel = GetGifPanel();
-  return CreateDialogParamA(ProgramInstance(), MAKEINTRESOURCEA(IDD_PROGRESS), panel ? panel : owner, ProgressDialogProc,
-                            reinterpret_cast<LPARAM>(title));
+  return CreateProgramDialog(IDD_PROGRESS, panel ? panel : owner, ProgressDialogProc, reinterpret_cast<LPARAM>(title));
 }
 
 ProgressSink ProgressDialogSink(HWND dialog) {

@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "res/resource.h"
 #include "ui/dialog_placement.h"
+#include "ui/display_text.h"
 
 namespace {
 
@@ -23,5 +24,5 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }  // namespace
 
 void ShowAboutBox(HWND owner) {
-  DialogBoxParamA(ProgramInstance(), MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutProc, 0);
+  RunProgramDialog(IDD_ABOUT, owner, AboutProc, 0);
 }

@@ -23,7 +23,7 @@
 #include "tests/program/program_paths.h"
 #include "tests/support/test_frames.h"
 #include "ui/dialog_placement.h"
-#include "ui/window_text.h"
+#include "ui/display_text.h"
 
 namespace {
 

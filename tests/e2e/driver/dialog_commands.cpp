@@ -25,7 +25,7 @@ HWND WaitDialog(const char* name, DWORD ms) {
 BOOL CALLBACK PrintControl(HWND control, LPARAM) {
   PrintFormat("%s\t%d\t%s\t", ClassNameOf(control).c_str(), GetDlgCtrlID(control),
               IsWindowVisible(control) ? (IsWindowEnabled(control) ? "enabled" : "disabled") : "hidden");
-  PrintLine(Utf8FromAnsi(TextOf(control).c_str()));
+  PrintLine(TextOf(control));
   return TRUE;
 }
 
@@ -33,7 +33,7 @@ int Dialog(int argc, char** argv) {
   HWND dialog = WaitDialog(argc > 0 ? argv[0] : "", ParseMs(argc, argv, 1, 10000));
   if (!dialog) return 1;
   PrintFormat("0x%08lx\t", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(dialog)));
-  PrintLine(Utf8FromAnsi(TextOf(dialog).c_str()));
+  PrintLine(TextOf(dialog));
   EnumChildWindows(dialog, PrintControl, 0);
   return 0;
 }
@@ -75,7 +75,7 @@ int MessageBoxText(int argc, char** argv) {
   if (!box) return 1;
   ControlSearch statics{"Static", true, nullptr, {}};
   EnumChildWindows(box, CollectControl, reinterpret_cast<LPARAM>(&statics));
-  PrintLine(Utf8FromAnsi(statics.texts.c_str()));
+  PrintLine(statics.texts);
   if (keep) return 0;
   HWND button = nullptr;
   if (press) {

@@ -29,8 +29,10 @@ std::span<const DriverCommand> GifCommands();
 // Prints "driver: " and the message on stderr; returns 1 for "return Fail(...)".
 int Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Text from the program is in the ANSI code page (932 here); the shell wants UTF-8.
+// The shell speaks UTF-8. The driver's own arguments and files are in the ANSI code
+// page; window texts are read wide, as a person sees them, whatever the code page.
 std::string Utf8FromAnsi(const char* text, int length = -1);
+std::string Utf8FromWide(const wchar_t* text);
 // Prints the text and a newline on stdout, flushed at once.
 void PrintLine(const std::string& text);
 void PrintFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -48,8 +50,9 @@ HWND WaitFor(DWORD ms, HWND (*find)(const void* context), const void* context);
 // Prints "ready<TAB>HANDLE" for a stand-in window of ours, then serves the thread's
 // messages until ms have passed and the window is destroyed.
 void ServeWindowFor(HWND window, DWORD ms);
-// The visible top-level window of the class (and title, when not null), or null.
+// The visible top-level window of the class (and title, ANSI like the driver's
+// arguments, when not null), or null.
 HWND FindVisibleTopLevel(const char* className, const char* title);
 
 std::string ClassNameOf(HWND window);
-std::string TextOf(HWND window);  // ANSI, as the window holds it
+std::string TextOf(HWND window);  // UTF-8

@@ -32,7 +32,7 @@ void PrintNewLines(const BuildProbeBlock* block, long* printed) {
     const char* start = block->text + *printed;
     const char* end = static_cast<const char*>(std::memchr(start, '\n', length - *printed));
     if (!end) break;
-    PrintLine(Utf8FromAnsi(start, static_cast<int>(end - start)));
+    PrintLine(std::string(start, static_cast<std::size_t>(end - start)));
     *printed = static_cast<long>(end - block->text) + 1;
   }
 }
@@ -50,7 +50,7 @@ int BuildWatch(int argc, char** argv) {
       dialogs = static_cast<long>(value);
     else return Fail("unexpected argument \"%s\"", argv[i]);
   }
-  if (std::strlen(cancelStep) >= sizeof(BuildProbeBlock::cancelStep)) return Fail("step name too long");
+  if (Utf8FromAnsi(cancelStep).size() >= sizeof(BuildProbeBlock::cancelStep)) return Fail("step name too long");
   HWND mainWindow = FindWindowA("FrimBola", nullptr);
   if (!mainWindow) return Fail("no main window of class \"FrimBola\"");
   DWORD thread = GetWindowThreadProcessId(mainWindow, nullptr);
@@ -70,7 +70,7 @@ int BuildWatch(int argc, char** argv) {
     block->length = 0;
     block->closedDialogs = 0;
     block->slowMs = slowMs;
-    std::snprintf(block->cancelStep, sizeof block->cancelStep, "%s", cancelStep);
+    std::snprintf(block->cancelStep, sizeof block->cancelStep, "%s", Utf8FromAnsi(cancelStep).c_str());
     block->cancelled = 0;
     block->dialog = 0;
     HHOOK installed = SetWindowsHookExA(WH_CALLWNDPROC, hook, probe, thread);

@@ -72,7 +72,7 @@ bool ReadItems(HWND menuWindow, std::vector<MenuItem>* items) {
       size_t end = text.find('\n', start);
       std::string line = text.substr(start, end - start);
       start = end + 1;
-      MenuItem item{line == "-", 0, Utf8FromAnsi(line.c_str())};
+      MenuItem item{line == "-", 0, line};
       if (!item.separator) item.id = static_cast<unsigned>(std::strtoul(line.c_str(), nullptr, 10));
       items->push_back(item);
     }

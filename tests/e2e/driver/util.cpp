@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "app/app.h"
@@ -23,11 +24,17 @@ std::string Utf8FromAnsi(const char* text, int length) {
   if (length < 0) length = static_cast<int>(std::strlen(text));
   if (length == 0) return {};
   int wide = MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
-  std::vector<wchar_t> buffer(wide);
+  std::vector<wchar_t> buffer(wide + 1);
   MultiByteToWideChar(CP_ACP, 0, text, length, buffer.data(), wide);
-  int bytes = WideCharToMultiByte(CP_UTF8, 0, buffer.data(), wide, nullptr, 0, nullptr, nullptr);
+  return Utf8FromWide(buffer.data());
+}
+
+std::string Utf8FromWide(const wchar_t* text) {
+  int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 1) return {};
   std::string result(bytes, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, buffer.data(), wide, result.data(), bytes, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), bytes, nullptr, nullptr);
+  result.resize(bytes - 1);
   return result;
 }
 
@@ -148,7 +155,7 @@ struct TopLevelQuery {
 BOOL CALLBACK MatchTopLevel(HWND window, LPARAM context) {
   auto* query = reinterpret_cast<TopLevelQuery*>(context);
   if (!IsWindowVisible(window) || ClassNameOf(window) != query->className) return TRUE;
-  if (query->title && TextOf(window) != query->title) return TRUE;
+  if (query->title && TextOf(window) != Utf8FromAnsi(query->title)) return TRUE;
   query->found = window;
   return FALSE;
 }
@@ -168,12 +175,13 @@ std::string ClassNameOf(HWND window) {
 }
 
 std::string TextOf(HWND window) {
-  char text[1024] = "";
-  // WM_GETTEXT with a time limit: a hung program must not hang the driver.
+  wchar_t text[1024] = L"";
+  // WM_GETTEXT with a time limit: a hung program must not hang the driver. Wide, so
+  // the text is the one shown whatever the code page of either program.
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                           SMTO_ABORTIFHUNG, 5000, &length)) {
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                           5000, &length)) {
     return {};
   }
-  return std::string(text, std::strlen(text));
+  return Utf8FromWide(text);
 }

@@ -12,7 +12,7 @@ BOOL CALLBACK PrintWindowLine(HWND window, LPARAM) {
   GetWindowThreadProcessId(window, &pid);
   PrintFormat("0x%08lx\t%lu\t%s\t%s\t", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(window)), pid,
               IsWindowVisible(window) ? "visible" : "hidden", Utf8FromAnsi(ClassNameOf(window).c_str()).c_str());
-  PrintLine(Utf8FromAnsi(TextOf(window).c_str()));
+  PrintLine(TextOf(window));
   return TRUE;
 }
 
@@ -167,7 +167,7 @@ BOOL CALLBACK PrintChildLine(HWND window, LPARAM) {
   PrintFormat("0x%08lx\t%s\t%ld,%ld,%ld,%ld\t%s\t", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(window)),
               IsWindowVisible(window) ? "visible" : "hidden", rect.left, rect.top, rect.right, rect.bottom,
               Utf8FromAnsi(ClassNameOf(window).c_str()).c_str());
-  PrintLine(Utf8FromAnsi(TextOf(window).c_str()));
+  PrintLine(TextOf(window));
   return TRUE;
 }
 

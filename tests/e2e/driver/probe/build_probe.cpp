@@ -31,11 +31,19 @@ struct DialogTexts {
   char remaining[32];
 };
 
+// A window's text as shown (wide), in UTF-8.
+void ReadText(HWND window, char* text, int size) {
+  wchar_t wide[256] = L"";
+  GetWindowTextW(window, wide, 256);
+  text[0] = '\0';
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, size, nullptr, nullptr);
+  text[size - 1] = '\0';
+}
+
 void ReadTexts(HWND dialog, DialogTexts* texts) {
-  texts->step[0] = texts->elapsed[0] = texts->remaining[0] = '\0';
-  GetDlgItemTextA(dialog, kStepText, texts->step, sizeof texts->step);
-  GetDlgItemTextA(dialog, kElapsedText, texts->elapsed, sizeof texts->elapsed);
-  GetDlgItemTextA(dialog, kRemainingText, texts->remaining, sizeof texts->remaining);
+  ReadText(GetDlgItem(dialog, kStepText), texts->step, sizeof texts->step);
+  ReadText(GetDlgItem(dialog, kElapsedText), texts->elapsed, sizeof texts->elapsed);
+  ReadText(GetDlgItem(dialog, kRemainingText), texts->remaining, sizeof texts->remaining);
 }
 
 void OnProgress(BuildProbeBlock* block, HWND dialog, int percent) {
@@ -43,7 +51,7 @@ void OnProgress(BuildProbeBlock* block, HWND dialog, int percent) {
   if (block->dialog != HandleValue(dialog)) {
     block->dialog = HandleValue(dialog);
     char title[256] = "";
-    GetWindowTextA(dialog, title, sizeof title);
+    ReadText(dialog, title, sizeof title);
     std::snprintf(line, sizeof line, "open\t0x%08lx\t%s\n", static_cast<unsigned long>(HandleValue(dialog)), title);
     Append(block, line);
   }

@@ -11,7 +11,7 @@
 #define FRIMBOLA_BUILD_PROBE_BLOCK "FrimbolaE2EBuildProbe"
 
 // The shared block. The driver fills the first fields before it hooks; the probe
-// appends lines, each ended by "\n", in the program's code page:
+// appends lines, each ended by "\n", in UTF-8 (the texts read wide):
 //   open<TAB>HWND<TAB>TITLE                       first report of a dialog
 //   progress<TAB>PERCENT<TAB>STEP<TAB>ELAPSED<TAB>REMAINING   each report, with the
 //                                                 texts of controls 1020, 1016, 1017
@@ -23,7 +23,7 @@ struct BuildProbeBlock {
   volatile long length;
   volatile long closedDialogs;
   unsigned long slowMs;           // every report waits this long before the dialog handles it
-  char cancelStep[64];            // the step at whose first report cancel is pressed ("" none)
+  char cancelStep[64];            // the step (UTF-8) at whose first report cancel is pressed ("" none)
   volatile long cancelled;        // 1 once cancel was pressed
   unsigned long long dialog;      // the dialog of the reports being logged
   char text[262144 - 96];

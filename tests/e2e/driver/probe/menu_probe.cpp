@@ -19,16 +19,23 @@ void Append(ProbeBlock* block, const char* text) {
   block->length += static_cast<unsigned long>(length);
 }
 
+// A menu item's text as the menu shows it (wide), in UTF-8.
+void AppendWide(ProbeBlock* block, const wchar_t* text) {
+  char utf8[1536] = "";
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+  Append(block, utf8);
+}
+
 void WriteItems(HMENU menu, ProbeBlock* block) {
   int count = GetMenuItemCount(menu);
   for (int i = 0; i < count; ++i) {
-    char text[512] = "";
-    MENUITEMINFOA info{};
+    wchar_t text[512] = L"";
+    MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
     info.dwTypeData = text;
-    info.cch = sizeof text - 1;
-    if (!GetMenuItemInfoA(menu, i, TRUE, &info)) continue;
+    info.cch = 511;
+    if (!GetMenuItemInfoW(menu, i, TRUE, &info)) continue;
     if (info.fType & MFT_SEPARATOR) {
       Append(block, "-\n");
       continue;
@@ -36,7 +43,7 @@ void WriteItems(HMENU menu, ProbeBlock* block) {
     char id[16];
     std::snprintf(id, sizeof id, "%u\t", info.wID);
     Append(block, id);
-    Append(block, text);
+    AppendWide(block, text);
     if (info.fState & MFS_GRAYED) Append(block, "\tgrayed");
     if ((info.fState & MFS_DISABLED) && !(info.fState & MFS_GRAYED)) Append(block, "\tdisabled");
     if (info.fState & MFS_CHECKED) Append(block, "\tchecked");

@@ -9,7 +9,7 @@
 #define FRIMBOLA_PROBE_MESSAGE "FrimbolaE2EProbeReadMenu"
 #define FRIMBOLA_PROBE_BLOCK "FrimbolaE2EProbeMenuItems"
 
-// The shared block: the item lines, "ID<TAB>TEXT" in the program's code page with
+// The shared block: the item lines, "ID<TAB>TEXT" in UTF-8 (read wide) with
 // "<TAB>grayed", "<TAB>disabled", "<TAB>checked" or "<TAB>submenu" after them when
 // so, and "-" for a separator, each ended by "\n"; `length` bytes of them.
 struct ProbeBlock {
