@@ -95,6 +95,13 @@ bool ParseClickOptions(int argc, char** argv, int first, bool* right, DWORD* hol
   return true;
 }
 
+int Pointer(int argc, char** argv) {
+  long long x = 0, y = 0;
+  if (argc < 2 || !ParseNumber(argv[0], &x) || !ParseNumber(argv[1], &y)) return Fail("pointer needs X Y");
+  if (!SetCursorPos(static_cast<int>(x), static_cast<int>(y))) return Fail("SetCursorPos failed (%lu)", GetLastError());
+  return 0;
+}
+
 int Click(int argc, char** argv) {
   long long x = 0, y = 0;
   bool right;
@@ -119,6 +126,7 @@ int TrayClick(int argc, char** argv) {
 const DriverCommand kCommands[] = {
     {"hotkey", "   Ctrl+F12 by SendInput", HotKey},
     {"click", "X Y [right] [--hold MS]   moves the pointer to the screen point and clicks", Click},
+    {"pointer", "X Y   moves the pointer to the screen point (menus and dialogs open there)", Pointer},
     {"tray-click", "[right] [--hold MS]   clicks the right-most icon of the taskbar's tray", TrayClick},
     {"keys", "KEY...   presses the keys in order, releases them in reverse (ctrl shift alt esc return F1..F24 A..Z 0..9 or a code)", Keys},
 };

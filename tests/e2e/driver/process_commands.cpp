@@ -61,10 +61,16 @@ int Echo(int argc, char** argv) {
   return 0;
 }
 
+int CodePage(int, char**) {
+  PrintFormat("%u\n", GetACP());
+  return 0;
+}
+
 const DriverCommand kCommands[] = {
     {"run", "[--log FILE] [--ms MS] PROGRAM [COMMAND-LINE-TAIL]   runs \"PROGRAM\" TAIL, prints \"pid<TAB>N\" and "
             "\"exit<TAB>CODE\"; ends it after MS (120000)", Run},
     {"echo", "ARG...   prints each argument as the driver received it", Echo},
+    {"code-page", "   prints the ANSI code page the driver runs with (the locale's: 932 Japanese, 1252 Western)", CodePage},
 };
 
 }  // namespace
