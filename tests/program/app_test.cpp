@@ -101,7 +101,7 @@ TEST_F(SettingsFile, ValuesOfAnyTextReadSafely) {
 }
 
 // A text longer than its buffer keeps only whole characters, from the settings file
-// and from a control alike. The buffers start full of 'Z': when the last character
+// and from a control alike, under code page 932 and (test "program_cp1252") 1252. The buffers start full of 'Z': when the last character
 // does not fit, Wine reports a byte it never wrote, so whatever the buffer held
 // there would otherwise end the text.
 TEST_F(SettingsFile, TextsLongerThanTheirBufferEndOnAWholeCharacter) {
@@ -135,7 +135,7 @@ TEST_F(SettingsFile, TextsLongerThanTheirBufferEndOnAWholeCharacter) {
     ReadIniText("option", "credittitle", "", buffer, c.size);
     EXPECT_EQ(std::string(buffer), c.read);
 
-    SetWindowTextA(edit, c.value.c_str());
+    SetControlText(window, 1000, c.value.c_str());
     std::memset(buffer, 'Z', sizeof buffer);
     EXPECT_EQ(ReadControlText(window, 1000, buffer, c.size), static_cast<int>(c.read.size()));
     EXPECT_EQ(std::string(buffer), c.read);
