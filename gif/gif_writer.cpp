@@ -1,5 +1,6 @@
 #include "gif/gif_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -208,7 +209,8 @@ int WriteFrame(GifWriteContext* gif, int index) {
   block.Add(kGifGraphicControlLabel);
   block.Add(4);
   block.Add(static_cast<BYTE>(0x08 | (transparent >= 0 ? 1 : 0)));
-  block.Add16(static_cast<std::uint32_t>(entry.delay) & 0xFFFF);
+  // A longer delay than the field holds is written as the longest, never wrapped to a short one.
+  block.Add16(static_cast<std::uint32_t>(std::clamp<std::int32_t>(entry.delay, 0, 0xFFFF)));
   block.Add(transparent >= 0 ? static_cast<BYTE>(transparent & 0xFF) : 0);
   block.Add(0);
   // Image descriptor: the whole logical screen, not interlaced.

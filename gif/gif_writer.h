@@ -11,7 +11,7 @@ constexpr int kMostGifFrames = 257;  // 256 recorded frames and the credit frame
 
 struct AnimeGifFrame {
   HGLOBAL image;        // an indexed frame image; the writer neither frees nor changes it
-  std::int32_t delay;   // hundredths of a second; the low 16 bits are written
+  std::int32_t delay;   // hundredths of a second; written held to 0..65535, the field's range
 };
 
 struct AnimeGifInfo {

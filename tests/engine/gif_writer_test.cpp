@@ -236,20 +236,26 @@ TEST(GifWriterTest, WorkedExampleTwoFramesOf255Colours) {
   }
 }
 
-TEST(GifWriterTest, OneFrameHasNoLoopExtensionAndKeepsTheLow16BitsOfItsDelay) {
+// A delay beyond the field's 16 bits is written as the longest the field holds, never
+// wrapped to a short one (0x12345 would come out as 0x2345); a negative one as none.
+TEST(GifWriterTest, OneFrameHasNoLoopExtensionAndItsDelayHeldToTheField) {
   const std::vector<Rgb> palette = Palette(4);
   UniqueFrame frame = MakeIndexedFrame(3, 2, 8, palette, [](int x, int y) { return (x + y) % 4; });
-  const auto job = Job({frame.get()}, {0x12345});
-  for (const WriterCase& writer : kWriters) {
-    SCOPED_TRACE(writer.name);
-    const std::string path = Path("one.gif");
-    ASSERT_EQ(writer.write(job.get(), path.c_str(), nullptr), kGifWriteOk);
-    GifReader gif(ReadFileBytes(path));
-    ExpectHeader(&gif, 3, 2, writer.globalTable ? 0xF1 : 0x00, writer.globalTable ? TableBytes(palette, 4) : Bytes{}, false);
-    ExpectFrame(&gif, {0x2345, 3, 2, writer.globalTable ? 0x00 : 0x81, writer.globalTable ? Bytes{} : TableBytes(palette, 4), 2,
-                       Indices(frame.get())});
-    EXPECT_EQ(gif.Byte(), 0x3B);
-    EXPECT_TRUE(gif.AtEnd());
+  const std::pair<int, int> delays[] = {{300, 300}, {0xFFFF, 0xFFFF}, {0x12345, 0xFFFF}, {-5, 0}};
+  for (const auto& [delay, written] : delays) {
+    const auto job = Job({frame.get()}, {delay});
+    for (const WriterCase& writer : kWriters) {
+      SCOPED_TRACE(std::string(writer.name) + ", delay " + std::to_string(delay));
+      const std::string path = Path("one.gif");
+      ASSERT_EQ(writer.write(job.get(), path.c_str(), nullptr), kGifWriteOk);
+      GifReader gif(ReadFileBytes(path));
+      ExpectHeader(&gif, 3, 2, writer.globalTable ? 0xF1 : 0x00, writer.globalTable ? TableBytes(palette, 4) : Bytes{},
+                   false);
+      ExpectFrame(&gif, {written, 3, 2, writer.globalTable ? 0x00 : 0x81,
+                         writer.globalTable ? Bytes{} : TableBytes(palette, 4), 2, Indices(frame.get())});
+      EXPECT_EQ(gif.Byte(), 0x3B);
+      EXPECT_TRUE(gif.AtEnd());
+    }
   }
 }
 
