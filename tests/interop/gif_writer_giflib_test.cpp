@@ -1,5 +1,6 @@
 // Every GIF the writers make, read back by giflib: the same indices, palettes, delays,
 // disposal, transparency and loop as went in.
+#include <algorithm>
 #include <gif_lib.h>
 
 #include <cstring>
@@ -156,7 +157,7 @@ void CheckWriter(Writer write, bool globalTable, const Case& c, std::mt19937* ra
     ASSERT_EQ(DGifSavedExtensionToGCB(gif, f, &control), GIF_OK);
     EXPECT_EQ(control.DisposalMode, DISPOSE_BACKGROUND);
     EXPECT_FALSE(control.UserInputFlag);
-    EXPECT_EQ(control.DelayTime, job->frames[f].delay & 0xFFFF);
+    EXPECT_EQ(control.DelayTime, std::min(job->frames[f].delay, 0xFFFF));  // held to the field, not wrapped
     EXPECT_EQ(control.TransparentColor, c.transparent >= 0 ? c.transparent : NO_TRANSPARENT_COLOR);
   }
 }
