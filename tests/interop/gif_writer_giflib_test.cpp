@@ -1,8 +1,8 @@
 // Every GIF the writers make, read back by giflib: the same indices, palettes, delays,
 // disposal, transparency and loop as went in.
-#include <algorithm>
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
