@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -82,6 +83,59 @@ bool ParseCreditColour(const char* text, COLORREF* colour) {
   }
   *colour = static_cast<COLORREF>(channels[0] | channels[1] << 8 | channels[2] << 16);
   return read == 3;
+}
+
+void FormatHotKeyText(int hotkey, char* text) {
+  text[0] = 0;
+  if (hotkey >= 0x70 && hotkey <= 0x7B) {
+    std::snprintf(text, 4, "F%d", hotkey - 111);
+  } else if ((hotkey >= 'A' && hotkey <= 'Z') || (hotkey >= '0' && hotkey <= '9')) {
+    text[0] = static_cast<char>(hotkey);
+    text[1] = 0;
+  }
+}
+
+int IntervalFromText(const char* text) {
+  const long long milliseconds = static_cast<long long>(ParseIniInt(text)) * 10;
+  if (milliseconds > kLongestIntervalTimer) return kLongestIntervalTimer;
+  return ClampIntervalTimer(static_cast<int>(milliseconds < INT_MIN ? INT_MIN : milliseconds));
+}
+
+bool ParsePastedColour(const char* bytes, std::size_t size, COLORREF* colour) {
+  if (!bytes) return false;
+  std::size_t length = 0;
+  while (length < size && bytes[length]) ++length;
+  if (length != 6) return false;
+  char text[7] = {};
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (HexDigitValue(bytes[i]) < 0) return false;
+    text[i] = bytes[i];
+  }
+  return ParseCreditColour(text, colour);
+}
+
+bool FolderOfBrowsedPath(const char* path, bool isFolder, bool (*isLeadByte)(unsigned char), char* folder) {
+  if (!path || !path[0]) return false;
+  // The last backslash as a character, and whether it ends the path.
+  std::size_t length = 0, lastBackslash = std::string_view::npos;
+  while (path[length]) {
+    if (path[length] == '\\') lastBackslash = length;
+    length += isLeadByte(static_cast<unsigned char>(path[length])) && path[length + 1] ? 2 : 1;
+  }
+  std::size_t keep;
+  bool addBackslash = false;
+  if (isFolder) {
+    keep = length;
+    addBackslash = lastBackslash != length - 1;
+  } else {
+    if (lastBackslash == std::string_view::npos) return false;
+    keep = lastBackslash + 1;
+  }
+  if (keep + (addBackslash ? 1 : 0) > kFolderBytes) return false;
+  std::memcpy(folder, path, keep);
+  if (addBackslash) folder[keep++] = '\\';
+  folder[keep] = 0;
+  return true;
 }
 
 void FormatCreditColour(COLORREF colour, char* text) {

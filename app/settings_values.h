@@ -27,6 +27,7 @@ inline constexpr char kDefaultPrefix[] = "A";
 inline constexpr std::size_t kPrefixBytes = 11;
 inline constexpr int kDefaultFileCount = 1001;
 inline constexpr int kDefaultIntervalTimer = 10000;  // milliseconds
+inline constexpr int kLongestIntervalTimer = 0x7FFFFFFF;  // the longest a window timer takes
 inline constexpr int kDefaultHotKey = 0x7B;          // F12
 inline constexpr int kDefaultHotKeyModifiers = 2;    // Ctrl (RegisterHotKey's MOD_CONTROL)
 inline constexpr int kDefaultJpegQuality = 80;
@@ -38,6 +39,8 @@ inline constexpr std::size_t kCreditTitleBytes = 63;
 inline constexpr char kDefaultCreditFont[] = "ＭＳ Ｐゴシック";
 inline constexpr std::size_t kFontFaceBytes = 31;    // a LOGFONT face name
 inline constexpr char kDefaultCreditColour[] = "000000";
+inline constexpr std::size_t kFolderBytes = 255;
+inline constexpr std::size_t kNumberBoxBytes = 15;   // the settings dialog's counter, interval and hot-key boxes
 
 // The rules values are held to.
 int ClampIntervalTimer(int value);      // below 10 becomes 10
@@ -60,6 +63,25 @@ int SaturatingAtoi(const char* text);
 // ("F1x" is F1); otherwise the first character, upper-cased, when it is an ASCII
 // digit or letter ("F" alone is the letter). Anything else gives 0.
 int HotKeyFromText(const char* text);
+
+// The settings dialog's hot-key box for a key code: "F1".."F12", the letter or the
+// digit; empty for any other code (0 is no hot key). text holds at least 4 bytes.
+void FormatHotKeyText(int hotkey, char* text);
+
+// The interval box (hundredths of a second) in milliseconds: atoi of the text times
+// ten, held to 10..kLongestIntervalTimer (a large box must not overflow into a tiny
+// interval).
+int IntervalFromText(const char* text);
+
+// A colour pasted from the clipboard: exactly six hexadecimal digits, read within the
+// size bytes of its block up to its terminator (none needed), as "rrggbb".
+bool ParsePastedColour(const char* bytes, std::size_t size, COLORREF* colour);
+
+// The folder a folder browser's choice names, with its final backslash, into folder
+// (kFolderBytes + 1 bytes): a folder gets a backslash unless it ends in one, a file
+// gives the folder that holds it. Backslashes are found as characters by isLeadByte
+// (the code page of the path). False when there is no folder or it does not fit.
+bool FolderOfBrowsedPath(const char* path, bool isFolder, bool (*isLeadByte)(unsigned char), char* folder);
 
 // "rrggbb" read like sscanf with "%02x%02x%02x" into red, green and blue that start
 // at 0: each field skips white space, then takes one or two hexadecimal digits (no

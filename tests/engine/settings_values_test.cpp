@@ -1,4 +1,5 @@
 #include "app/settings_values.h"
+#include "app/shift_jis.h"
 
 #include <climits>
 #include <string>
@@ -115,5 +116,95 @@ TEST(ParseWindowRectTest, NeedsAllThreeCommasElseAllZero) {
     EXPECT_EQ(rect.top, c.rect.top) << '"' << c.text << '"';
     EXPECT_EQ(rect.right, c.rect.right) << '"' << c.text << '"';
     EXPECT_EQ(rect.bottom, c.rect.bottom) << '"' << c.text << '"';
+  }
+}
+
+TEST(FormatHotKeyTextTest, ShowsFunctionKeysLettersAndDigitsElseNothing) {
+  const struct {
+    int key;
+    const char* text;
+  } cases[] = {{0x70, "F1"}, {0x7B, "F12"}, {0x7C, ""}, {0x41, "A"}, {0x5A, "Z"}, {0x30, "0"}, {0x39, "9"},
+               {0, ""},      {0x61, ""},    {-1, ""},   {0x1B, ""}};
+  for (const auto& c : cases) {
+    char text[4] = "xyz";
+    FormatHotKeyText(c.key, text);
+    EXPECT_STREQ(text, c.text) << c.key;
+    if (c.text[0]) {
+      EXPECT_EQ(HotKeyFromText(text), c.key) << "the box reads back as the key";
+    }
+  }
+}
+
+TEST(IntervalFromTextTest, TimesTenHeldToWhatTheTimerTakes) {
+  const struct {
+    const char* text;
+    int milliseconds;
+  } cases[] = {
+      {"0", 10},       {"5", 50},    {"1000", 10000}, {"", 10}, {"abc", 10},
+      {"214748364", 2147483640},     // the last that fits
+      {"214748365", 0x7FFFFFFF},     // times ten would overflow an int into a tiny interval
+      {"999999999999999", 0x7FFFFFFF},
+      {"-5", 10},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IntervalFromText(c.text), c.milliseconds) << '"' << c.text << '"';
+}
+
+// The clipboard's text is foreign data: read within its block, exactly six digits.
+TEST(ParsePastedColourTest, ExactlySixHexDigitsWithinTheBlock) {
+  const struct {
+    std::string bytes;  // the block's content, terminator included where there is one
+    bool taken;
+    COLORREF colour;
+  } cases[] = {
+      {std::string("ff8000", 7), true, 0x0080FF},
+      {std::string("FF8000", 7), true, 0x0080FF},
+      {"ff8000", true, 0x0080FF},  // a block of exactly six bytes, no terminator
+      {std::string("ff800", 6), false, 0},
+      {std::string("ff80000", 8), false, 0},
+      {std::string("ff 800", 7), false, 0},
+      {std::string("0x8000", 7), false, 0},
+      {std::string("ff8000\r\n", 9), false, 0},
+      {std::string("ff8000\0junk", 11), true, 0x0080FF},
+      {"", false, 0},
+  };
+  for (const auto& c : cases) {
+    COLORREF colour = 0x123456;
+    EXPECT_EQ(ParsePastedColour(c.bytes.data(), c.bytes.size(), &colour), c.taken) << c.bytes;
+    if (c.taken) {
+      EXPECT_EQ(colour, c.colour) << c.bytes;
+    }
+  }
+  COLORREF colour;
+  EXPECT_FALSE(ParsePastedColour(nullptr, 0, &colour));
+}
+
+// "\x95\x5c" is 表 in Shift-JIS: its second byte is no backslash.
+TEST(FolderOfBrowsedPathTest, FoldersGetOneBackslashFilesTheirFolder) {
+  const std::string longest = "C:\\" + std::string(251, 'x');  // 254 bytes: its backslash still fits
+  const struct {
+    std::string path;
+    bool isFolder;
+    bool taken;
+    std::string folder;
+  } cases[] = {
+      {"C:\\Pictures", true, true, "C:\\Pictures\\"},
+      {"C:\\Pictures\\", true, true, "C:\\Pictures\\"},
+      {"C:\\", true, true, "C:\\"},
+      {"C:\\\x95\x5c", true, true, "C:\\\x95\x5c\\"},          // 表 ends the path, not a backslash
+      {"C:\\\x95\x5c\\", true, true, "C:\\\x95\x5c\\"},
+      {"C:\\clips\\a.avi", false, true, "C:\\clips\\"},
+      {"C:\\\x95\x5c\\a.avi", false, true, "C:\\\x95\x5c\\"},
+      {"C:\\x\\\x95\x5c", false, true, "C:\\x\\"},              // the file's name is 表
+      {"a.avi", false, false, ""},
+      {"", true, false, ""},
+      {longest, true, true, longest + "\\"},
+      {longest + "y", true, false, ""},                           // 255 bytes and no room for the backslash
+  };
+  for (const auto& c : cases) {
+    char folder[256] = "unchanged";
+    EXPECT_EQ(FolderOfBrowsedPath(c.path.c_str(), c.isFolder, IsShiftJisLeadByte, folder), c.taken) << c.path;
+    if (c.taken) {
+      EXPECT_EQ(std::string(folder), c.folder) << c.path;
+    }
   }
 }

@@ -1,8 +1,9 @@
 // libFuzzer target: any bytes as a stored settings value (a NUL-terminated copy, in a
-// block of exactly that size), read as a number, a hot-key text, a credit colour and
-// a panel rectangle, and cut to a byte limit at a character boundary. Nothing may read
-// past the terminator or overflow (the sanitizers see to that), and each result must
-// stay within what its reader promises.
+// block of exactly that size), read as a number, a hot-key text, a credit colour, a
+// panel rectangle, an interval box and a browsed folder, cut to a byte limit at a
+// character boundary, and as the clipboard's block a colour is pasted from. Nothing may
+// read past the terminator or the block (the sanitizers see to that), and each result
+// must stay within what its reader promises.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int commas = 0;
   for (const char* p = text.get(); *p; ++p) commas += *p == ',';
   if (commas < 3 && (rect.left || rect.top || rect.right || rect.bottom)) std::abort();
+
+  // The clipboard's text as the swatch reads it: the raw bytes are the whole block.
+  COLORREF pasted = 0;
+  if (ParsePastedColour(reinterpret_cast<const char*>(data), size, &pasted) && pasted > 0xFFFFFF) std::abort();
+  // A browsed path: a folder within 255 bytes, ending in its backslash.
+  for (bool isFolder : {true, false}) {
+    char folder[256];
+    if (FolderOfBrowsedPath(text.get(), isFolder, IsShiftJisLeadByte, folder)) {
+      const std::size_t length = std::strlen(folder);
+      if (length == 0 || length > 255 || folder[length - 1] != '\\') std::abort();
+    }
+  }
+  char hotKey[4];
+  FormatHotKeyText(key, hotKey);
+  if (IntervalFromText(text.get()) < 10) std::abort();
 
   // Cut to the lengths the settings use: a prefix of the text, within the limit, that
   // ends on a whole character.
