@@ -17,6 +17,7 @@
 #include "companion/companion.h"
 #include "gif/credit_screen.h"
 #include "res/resource.h"
+#include "ui/tool_hints.h"
 
 namespace {
 
@@ -151,10 +152,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
 
   ReadHeldSettings();
   if (!RegisterMainClass()) return 0;
+  ReadToolHintSettings();
   InitCommonControls();
 
   RunMainLoop();
 
+  DestroyToolHintWindow();
   SaveRunSettings();
   return 0;
 }

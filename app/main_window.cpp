@@ -17,6 +17,7 @@
 #include "gif/anime_gif.h"
 #include "res/resource.h"
 #include "ui/gif_panel.h"
+#include "ui/settings_dialog.h"
 
 namespace {
 
@@ -194,6 +195,27 @@ void OnFrameReady(HWND hwnd) {
   }
 }
 
+// The settings dialog, while nothing else holds the program. Automatic capture stops
+// for it; the hot key is given up so the dialog can test that very key, and taken
+// again as the dialog left it.
+void OnOpenSettings(HWND hwnd) {
+  if (RunStateHas(RS_BUILDING)) return;
+  if (RunStateHas(RS_AUTOCAPTURE)) StopAutoCapture();
+  if (RunStateHas(RS_BUSY)) return;
+  {
+    RunStateScope busy(RS_BUSY);
+    UnregisterCaptureHotKey();
+    RunSettingsDialog(hwnd);
+    RegisterCaptureHotKey();
+  }
+  // A panel that closed itself to open the settings comes back, in the layout the
+  // flags now ask for.
+  if (RunStateHas(RS_REOPENPANEL)) {
+    ClearRunState(RS_REOPENPANEL);
+    if (!GetGifPanel()) OpenGifPanel();
+  }
+}
+
 void OnBuildGif(HWND hwnd) {
   CreateAnimeGif(hwnd);
   // A frame taken while the build ran (its WM_FRAMEREADY was refused) opens the next
@@ -298,7 +320,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       OnBuildGif(hwnd);
       break;
     case WM_OPENSETTINGS:
-      // The settings dialog comes with its own change: accepted, nothing done.
+      OnOpenSettings(hwnd);
       break;
     default:
       if (message == TaskbarCreatedMessage && message != 0) {

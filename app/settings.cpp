@@ -90,6 +90,32 @@ int GetHotKey() { return Settings.hotkey; }
 int GetHotKeyModifiers() { return Settings.hotkeymod; }
 int GetJpegQuality() { return Settings.jpegquality; }
 
+void SetFilePrefix(const char* prefix) {
+  std::strncpy(Settings.prefix, prefix, kPrefixBytes);
+  Settings.prefix[kPrefixBytes] = 0;
+  CutAtCharacter(Settings.prefix, kPrefixBytes);
+  WriteIniText(kOption, "prefix", Settings.prefix);
+}
+
+void SetFileCount(int count) { Settings.filecount = count; }
+
+void SetIntervalTimer(int milliseconds) {
+  Settings.intervaltimer = ClampIntervalTimer(milliseconds);
+  WriteIniInt(kOption, "intervaltimer", Settings.intervaltimer);
+}
+
+void SetJpegQuality(int quality) {
+  Settings.jpegquality = ClampJpegQuality(quality);
+  WriteIniInt(kOption, "jpegquality", Settings.jpegquality);
+}
+
+void SetHotKey(int key, int modifiers) {
+  Settings.hotkey = key;
+  Settings.hotkeymod = modifiers;
+  WriteIniInt(kOption, "hotkey", key);
+  WriteIniInt(kOption, "hotkeymod", modifiers);
+}
+
 void SaveFileCount() { WriteIniInt(kOption, "filecount", Settings.filecount); }
 
 void SaveRunSettings() {
@@ -127,4 +153,23 @@ COLORREF ReadCreditColour() {
   COLORREF colour;
   ParseCreditColour(text, &colour);  // pairs that do not read stay 0, as sscanf leaves them
   return colour;
+}
+
+void WriteColourSetting(int index) { WriteIniInt(kOption, "colors", index); }
+void WriteSizeMethod(int index) { WriteIniInt(kOption, "sizemethod", index); }
+void WriteAnimeTimer(int delay) { WriteIniInt(kOption, "animetimer", delay); }
+void WriteSizePixel(int pixels) { WriteIniInt(kOption, "sizepixel", pixels); }
+void WriteCreditTime(int delay) { WriteIniInt(kOption, "credittime", delay); }
+
+void WriteCreditFont(const char* face) {
+  char kept[kFontFaceBytes + 1] = {};
+  std::strncpy(kept, face, kFontFaceBytes);
+  CutAtCharacter(kept, kFontFaceBytes);
+  WriteIniText(kOption, "creditfont", kept);
+}
+
+void WriteCreditColour(COLORREF colour) {
+  char text[7];
+  FormatCreditColour(colour, text);
+  WriteIniText(kOption, "creditcolor", text);
 }

@@ -40,6 +40,14 @@ int GetJpegQuality();         // 30..100
 void SaveFileCount();
 void SaveRunSettings();
 
+// What the settings dialog changes: the held keys in memory and, but for the
+// counter (saved with the run), in the file; each held to its rule here.
+void SetFilePrefix(const char* prefix);   // cut to 11 bytes at a whole character
+void SetFileCount(int count);
+void SetIntervalTimer(int milliseconds);  // at least 10
+void SetJpegQuality(int quality);         // 30..100
+void SetHotKey(int key, int modifiers);
+
 // Read at each use.
 void ReadOutputFolderSetting(char* folder);  // kPathSize bytes; empty when not set
 void WriteOutputFolderSetting(const char* folder);
@@ -51,3 +59,11 @@ int ReadCreditTime();                        // hundredths of a second
 void ReadCreditTitleSetting(char* title);    // kCreditTitleBytes + 1 bytes
 void ReadCreditFont(char* face);             // kFontFaceBytes + 1 bytes
 COLORREF ReadCreditColour();
+// Written by the settings dialog.
+void WriteColourSetting(int index);
+void WriteSizeMethod(int index);
+void WriteAnimeTimer(int delay);
+void WriteSizePixel(int pixels);
+void WriteCreditTime(int delay);
+void WriteCreditFont(const char* face);  // cut to 31 bytes at a whole character
+void WriteCreditColour(COLORREF colour);

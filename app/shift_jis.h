@@ -9,4 +9,5 @@ bool IsShiftJisLeadByte(unsigned char byte);
 
 // Cuts the zero-terminated text to at most limit bytes, at a character boundary: a
 // lead byte whose second byte would be cut off, or is missing already, goes too.
-void CutAtCharacter(char* text, std::size_t limit);
+// Another code page's lead bytes may be named (a path's, in the system's code page).
+void CutAtCharacter(char* text, std::size_t limit, bool (*isLeadByte)(unsigned char) = IsShiftJisLeadByte);

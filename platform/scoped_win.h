@@ -1,7 +1,7 @@
 // Small owners for the Win32 handles a function takes and must give back on every
 // path (Windows build only): a window's device context, a memory device context,
-// a GDI object, an object selected into a device context, a file handle, COM for one
-// function and a COM interface.
+// a GDI object, an object selected into a device context, a file handle, the
+// clipboard, an icon, COM for one function and a COM interface.
 #pragma once
 
 #include "platform/platform.h"
@@ -100,6 +100,38 @@ class ScopedFileHandle {
 
  private:
   HANDLE handle_;
+};
+
+// The clipboard, open for one window until the end of the scope.
+class ScopedClipboard {
+ public:
+  explicit ScopedClipboard(HWND owner) : open_(OpenClipboard(owner) != 0) {}
+  ~ScopedClipboard() {
+    if (open_) CloseClipboard();
+  }
+  ScopedClipboard(const ScopedClipboard&) = delete;
+  ScopedClipboard& operator=(const ScopedClipboard&) = delete;
+  bool ok() const { return open_; }
+
+ private:
+  bool open_;
+};
+
+// An icon from LoadImage, destroyed with DestroyIcon.
+class ScopedIcon {
+ public:
+  explicit ScopedIcon(HICON icon = nullptr) : icon_(icon) {}
+  ~ScopedIcon() { reset(); }
+  ScopedIcon(const ScopedIcon&) = delete;
+  ScopedIcon& operator=(const ScopedIcon&) = delete;
+  HICON get() const { return icon_; }
+  void reset(HICON icon = nullptr) {
+    if (icon_) DestroyIcon(icon_);
+    icon_ = icon;
+  }
+
+ private:
+  HICON icon_;
 };
 
 // COM for the length of one function.

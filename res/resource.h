@@ -12,6 +12,37 @@
 #define IDI_REGION 108       // control panel: ask the region-selection companion
 #define IDI_FONT 109         // settings dialog: font button
 
+// The settings dialog and its controls.
+#define IDD_SETTINGS 102
+#define IDC_OUTPUTFOLDER 1000
+#define IDC_INTERVAL 1001
+#define IDC_HOTKEY 1002
+#define IDC_HOTKEYSHIFT 1003
+#define IDC_HOTKEYCTRL 1004
+#define IDC_HOTKEYALT 1005
+#define IDC_BROWSEFOLDER 1006
+#define IDC_FILECOUNT 1007
+#define IDC_PREFIX 1008
+#define IDC_TESTHOTKEY 1009
+#define IDC_KEYEMULATION 1010
+#define IDC_JPEGQUALITY 1011
+#define IDC_GIFMODE 1012
+#define IDC_HOTKEYTOGGLE 1013
+#define IDC_COLORS 1014
+#define IDC_ANIMETIMER 1015
+#define IDC_FOLLOWTIMES 1016
+#define IDC_SIZEMETHOD 1017
+#define IDC_SIZEPIXEL 1018
+#define IDC_REMOVEBORDERS 1019
+#define IDC_PINDLE 1020
+#define IDC_SHAREDPALETTE 1021
+#define IDC_CREDIT 1022
+#define IDC_CREDITFONT 1023
+#define IDC_CREDITTIME 1024
+#define IDC_CHOOSEFONT 1025
+#define IDC_CREDITCOLOR 1026
+#define IDC_MOTION 1027
+
 #define IDD_PROGRESS 103
 #define IDC_PROGRESS_BAR 1013
 #define IDC_ELAPSED 1016

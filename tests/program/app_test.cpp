@@ -322,7 +322,11 @@ TEST_F(MainWindowTest, WithoutATrayTheWindowStaysAndTheIconComesLater) {
   bool settingsAsked = false;
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    settingsAsked |= message.message == WM_OPENSETTINGS;
+    // The settings request is seen, not carried out: its dialog would wait for a person.
+    if (message.message == WM_OPENSETTINGS) {
+      settingsAsked = true;
+      continue;
+    }
     DispatchMessageA(&message);
   }
   EXPECT_TRUE(IsWindow(window_));

@@ -87,6 +87,62 @@ control -1 Static 38,10,104,8 style 0x50020000 exstyle 0x0 text Frimbola - ア�
 control -1 Static 16,43,47,8 style 0x50020000 exstyle 0x0 text バージョン番号
 control -1 Static 69,42,24,12 style 0x50020002 exstyle 0x0 text 1.01
 control 2 Button 196,116,50,14 style 0x50010000 exstyle 0x0 text 閉じる"
+# The settings dialog: WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, no system
+# menu. Numeric boxes ES_NUMBER | ES_RIGHT, automatic check boxes, drop-down lists,
+# the owner-drawn swatch, icon buttons, and the two black frames last, behind the
+# check boxes that head them; every position as the layout gives it.
+check_dialog 102 "style 0x80c000c0 exstyle 0x0
+size 0,0,237,291
+caption Frimbola 設定
+font 9 ＭＳ Ｐゴシック
+control -1 Static 7,11,40,8 style 0x50020000 exstyle 0x0 text 出力フォルダ
+control 1000 Edit 49,9,166,12 style 0x50810080 exstyle 0x0 text 
+control 1006 Button 219,8,13,14 style 0x50010040 exstyle 0x0 text 
+control -1 Static 7,26,40,8 style 0x50020000 exstyle 0x0 text プレフィックス
+control 1008 Edit 49,24,20,12 style 0x50810080 exstyle 0x0 text 
+control -1 Static 73,26,42,8 style 0x50020000 exstyle 0x0 text カウント値
+control 1007 Edit 119,24,32,12 style 0x50812082 exstyle 0x0 text 
+control -1 Static 155,26,34,8 style 0x50020000 exstyle 0x0 text Jpeg品質
+control 1011 Edit 191,24,20,12 style 0x50812082 exstyle 0x0 text 
+control -1 Static 7,40,40,8 style 0x50020000 exstyle 0x0 text タイマー値
+control 1001 Edit 49,38,20,12 style 0x50812082 exstyle 0x0 text 
+control -1 Static 73,40,70,8 style 0x50020000 exstyle 0x0 text 0.01秒(10mS)単位
+control -1 Static 7,54,40,8 style 0x50020000 exstyle 0x0 text ホットキー
+control 1002 Edit 49,52,24,12 style 0x50810080 exstyle 0x0 text 
+control 1003 Button 78,53,26,10 style 0x50010003 exstyle 0x0 text Shift
+control 1004 Button 106,53,23,10 style 0x50010003 exstyle 0x0 text Ctrl
+control 1005 Button 134,53,21,10 style 0x50010003 exstyle 0x0 text Alt
+control 1009 Button 161,52,60,14 style 0x50010000 exstyle 0x0 text ホットキーの検査
+control -1 Static 7,70,40,8 style 0x50020000 exstyle 0x0 text サイズ変換
+control 1017 ComboBox 50,68,60,80 style 0x50210003 exstyle 0x0 text 
+control -1 Static 114,72,64,8 style 0x50020000 exstyle 0x0 text 一辺のピクセル数
+control 1018 Edit 180,70,20,12 style 0x50812082 exstyle 0x0 text 
+control 1013 Button 7,87,158,10 style 0x50010003 exstyle 0x0 text ホットキーで自動キャプチャーの開始/終了を行う
+control 1010 Button 7,101,201,11 style 0x50010003 exstyle 0x0 text GOMプレーヤーのキャプチャーをキー操作をエミュレートして行う
+control 1019 Button 7,115,67,10 style 0x50010003 exstyle 0x0 text スペースを詰める
+control 1012 Button 10,130,71,10 style 0x50010003 exstyle 0x0 text アニメGIFを作成する
+control -1 Static 18,145,28,8 style 0x50020000 exstyle 0x0 text 表示時間
+control 1015 Edit 47,143,20,12 style 0x50812082 exstyle 0x0 text 
+control -1 Static 70,145,66,8 style 0x50020000 exstyle 0x0 text 0.01秒(10mS)単位
+control -1 Static 140,143,18,8 style 0x50020000 exstyle 0x0 text 色数
+control 1014 ComboBox 160,141,48,102 style 0x50210003 exstyle 0x0 text 
+control 1016 Button 18,158,171,10 style 0x50010003 exstyle 0x0 text 表示時間を自動キャプチャーのタイマー値に合わせる
+control 1020 Button 18,171,78,10 style 0x50010003 exstyle 0x0 text Pindleに転送する
+control 1021 Button 18,184,113,10 style 0x50010003 exstyle 0x0 text インディックスカラーを共通にする
+control 1027 Button 18,198,132,10 style 0x50010003 exstyle 0x0 text モーションキャプチャーによる抽出を行う
+control 1022 Button 10,218,89,10 style 0x50010003 exstyle 0x0 text クレジット画面を挿入する
+control -1 Static 18,235,28,8 style 0x50020000 exstyle 0x0 text 表示時間
+control 1024 Edit 47,233,20,12 style 0x50812082 exstyle 0x0 text 
+control -1 Static 70,235,66,8 style 0x50020000 exstyle 0x0 text 0.01秒(10mS)単位
+control -1 Static 137,233,36,8 style 0x50020000 exstyle 0x0 text テキスト色
+control 1026 Button 175,231,24,14 style 0x5001000b exstyle 0x0 text 
+control -1 Static 12,250,34,8 style 0x50020000 exstyle 0x0 text フォント名
+control 1023 Edit 47,248,166,12 style 0x50810080 exstyle 0x0 text 
+control 1025 Button 216,247,13,14 style 0x50010040 exstyle 0x0 text 
+control 1 Button 121,269,50,14 style 0x50010001 exstyle 0x0 text OK
+control 2 Button 180,269,50,14 style 0x50010000 exstyle 0x0 text キャンセル
+control -1 Static 6,134,225,80 style 0x54000007 exstyle 0x0 text 
+control -1 Static 6,222,225,43 style 0x54000007 exstyle 0x0 text "
 
 if ! versions=$(pe version "$exe" 2>&1); then
   fail "version resource: $versions"
