@@ -1,8 +1,12 @@
-// Dialogs and message boxes of the program: read their texts, press their buttons.
+// Dialogs and message boxes of the program: read their texts and layout, set their
+// controls, press their buttons.
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/driver/driver.h"
+#include "tests/e2e/driver/probe/dialog_probe.h"
 
 namespace {
 
@@ -130,12 +134,193 @@ int DialogGone(int argc, char** argv) {
   return 0;
 }
 
+
+// A control of the dialog named by the first two arguments (CAPTION|0xHWND, ID).
+HWND DialogControl(int argc, char** argv, const char* usage) {
+  long long id = 0;
+  if (argc < 2 || !ParseNumber(argv[1], &id)) return Fail("%s", usage), nullptr;
+  HWND dialog = WaitDialog(argv[0], 10000);
+  if (!dialog) return nullptr;
+  HWND control = GetDlgItem(dialog, static_cast<int>(id));
+  if (!control) Fail("the dialog has no control %lld", id);
+  return control;
+}
+
+// The text goes in as a person's typing would (wide, from the driver's code page),
+// and the dialog gets the box's change notice.
+int ControlSet(int argc, char** argv) {
+  HWND control = DialogControl(argc, argv, "control-set needs CAPTION|0xHWND ID TEXT");
+  if (!control || argc < 3) return 1;
+  std::vector<wchar_t> text(std::strlen(argv[2]) + 1);
+  MultiByteToWideChar(CP_ACP, 0, argv[2], -1, text.data(), static_cast<int>(text.size()));
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &result);
+  return 0;
+}
+
+int ControlHandle(int argc, char** argv) {
+  HWND control = DialogControl(argc, argv, "control-handle needs CAPTION|0xHWND ID");
+  if (!control) return 1;
+  PrintFormat("0x%08lx\n", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(control)));
+  return 0;
+}
+
+int ControlCheck(int argc, char** argv) {
+  HWND control = DialogControl(argc, argv, "control-check needs CAPTION|0xHWND ID 0|1");
+  if (!control || argc < 3) return 1;
+  SendMessageA(control, BM_SETCHECK, std::strcmp(argv[2], "1") == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+  return 0;
+}
+
+int ControlSelect(int argc, char** argv) {
+  long long index = 0;
+  HWND control = DialogControl(argc, argv, "control-select needs CAPTION|0xHWND ID INDEX");
+  if (!control || argc < 3 || !ParseNumber(argv[2], &index)) return 1;
+  SendMessageA(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  return 0;
+}
+
+// What each control holds: an edit box its text, a check box 0 or 1, a list the
+// index of its selection (-1: none).
+BOOL CALLBACK PrintValue(HWND control, LPARAM) {
+  const int id = GetDlgCtrlID(control);
+  const std::string className = ClassNameOf(control);
+  const LONG style = GetWindowLongA(control, GWL_STYLE);
+  if (className == "Edit") {
+    PrintLine(std::to_string(id) + "\t" + TextOf(control));
+  } else if (className == "ComboBox") {
+    PrintFormat("%d\t%ld\n", id, static_cast<long>(SendMessageA(control, CB_GETCURSEL, 0, 0)));
+  } else if (className == "Button" && ((style & BS_TYPEMASK) == BS_AUTOCHECKBOX || (style & BS_TYPEMASK) == BS_CHECKBOX)) {
+    PrintFormat("%d\t%d\n", id, SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+  }
+  return TRUE;
+}
+
+int DialogValues(int argc, char** argv) {
+  HWND dialog = WaitDialog(argc > 0 ? argv[0] : "", ParseMs(argc, argv, 1, 10000));
+  if (!dialog) return 1;
+  EnumChildWindows(dialog, PrintValue, 0);
+  return 0;
+}
+
+// The dialog's controls as the dialog itself knows them (dialog_probe.h).
+int DialogLayout(int argc, char** argv) {
+  HWND dialog = WaitDialog(argc > 0 ? argv[0] : "", ParseMs(argc, argv, 1, 10000));
+  if (!dialog) return 1;
+  HMODULE probe = LoadProbe();
+  auto hook = probe ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(probe, FRIMBOLA_DIALOG_PROBE_HOOK)))
+                    : nullptr;
+  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(DialogProbeBlock),
+                                      FRIMBOLA_DIALOG_PROBE_BLOCK);
+  auto* block = mapping ? static_cast<DialogProbeBlock*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(DialogProbeBlock)))
+                        : nullptr;
+  int status = 1;
+  if (!hook || !block) {
+    Fail("probe set-up failed (%lu)", GetLastError());
+  } else if (HHOOK installed = SetWindowsHookExA(WH_CALLWNDPROC, hook, probe, GetWindowThreadProcessId(dialog, nullptr))) {
+    block->ready = 0;
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(dialog, RegisterWindowMessageA(FRIMBOLA_DIALOG_PROBE_MESSAGE), 0, 0, SMTO_ABORTIFHUNG, 5000,
+                        &result);
+    UnhookWindowsHookEx(installed);
+    if (block->ready == 1) {
+      std::fwrite(block->text, 1, block->length, stdout);
+      std::fflush(stdout);
+      status = 0;
+    } else {
+      Fail("the probe did not answer from the dialog's process");
+    }
+  } else {
+    Fail("SetWindowsHookEx failed (%lu)", GetLastError());
+  }
+  if (block) UnmapViewOfFile(block);
+  if (mapping) CloseHandle(mapping);
+  if (probe) FreeLibrary(probe);
+  return status;
+}
+
+struct OwnedQuery {
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK MatchOwned(HWND window, LPARAM context) {
+  auto* query = reinterpret_cast<OwnedQuery*>(context);
+  if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != query->owner) return TRUE;
+  query->found = window;
+  return FALSE;
+}
+
+HWND FindOwned(const void* context) {
+  OwnedQuery query{*static_cast<const HWND*>(context), nullptr};
+  EnumWindows(MatchOwned, reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
+// A window a dialog opened for itself (a chooser, a browser, a message box).
+int OwnedWindow(int argc, char** argv) {
+  if (argc < 1) return Fail("owned-window needs CAPTION|0xHWND of the owner");
+  HWND owner = WaitDialog(argv[0], 10000);
+  if (!owner) return 1;
+  HWND window = WaitFor(ParseMs(argc, argv, 1, 10000), FindOwned, &owner);
+  if (!window) return Fail("no window of the dialog's own opened");
+  PrintFormat("0x%08lx\t%s\t", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(window)), ClassNameOf(window).c_str());
+  PrintLine(TextOf(window));
+  return 0;
+}
+
+// The size a hint window takes for the text (its lines split at "\n") in the hint
+// font of that height: the widest and the tallest line, a margin of 3 on every side.
+int HintSize(int argc, char** argv) {
+  if (argc < 1) return Fail("hint-size needs TEXT [FONT-HEIGHT]");
+  long long height = 12;
+  if (argc > 1 && !ParseNumber(argv[1], &height)) return Fail("not a height: \"%s\"", argv[1]);
+  LOGFONTW logFont = {};
+  logFont.lfHeight = static_cast<LONG>(height);
+  logFont.lfCharSet = SHIFTJIS_CHARSET;
+  logFont.lfOutPrecision = OUT_TT_PRECIS;
+  logFont.lfPitchAndFamily = FF_MODERN | FIXED_PITCH;
+  MultiByteToWideChar(932, 0, "ＭＳ Ｐゴシック", -1, logFont.lfFaceName, LF_FACESIZE);  // the driver's literals are CP932
+  HDC screen = GetDC(nullptr);
+  HFONT font = CreateFontIndirectW(&logFont);
+  HGDIOBJ previous = SelectObject(screen, font);
+  std::vector<wchar_t> wide(std::strlen(argv[0]) + 1);
+  MultiByteToWideChar(CP_ACP, 0, argv[0], -1, wide.data(), static_cast<int>(wide.size()));
+  int lines = 0, widest = 0, tallest = 0;
+  for (const wchar_t* start = wide.data(); *start;) {
+    const wchar_t* end = start;
+    while (*end && *end != L'\n') ++end;
+    ++lines;
+    SIZE size;
+    if (end > start && GetTextExtentPoint32W(screen, start, static_cast<int>(end - start), &size)) {
+      if (size.cx > widest) widest = size.cx;
+      if (size.cy > tallest) tallest = size.cy;
+    }
+    start = *end ? end + 1 : end;
+  }
+  SelectObject(screen, previous);
+  DeleteObject(font);
+  ReleaseDC(nullptr, screen);
+  PrintFormat("%d\t%d\n", widest + 6, tallest * lines + 6);
+  return 0;
+}
+
 const DriverCommand kCommands[] = {
     {"dialog", "[CAPTION|\"\"|0xHWND] [MS]   prints the handle and caption, then \"CLASS<TAB>ID<TAB>STATE<TAB>TEXT\" per control", Dialog},
     {"message-box-text", "[MS] [--press BUTTONID | --keep]   prints the text of the \"Frimbola\" box, then presses a button (the first one)", MessageBoxText},
     {"dialog-press", "CAPTION|0xHWND BUTTONID [MS]", DialogPress},
     {"dialog-key", "CAPTION|0xHWND ESC|RETURN|VK [MS]", DialogKey},
     {"dialog-gone", "CAPTION [MS]", DialogGone},
+    {"dialog-layout", "[CAPTION|\"\"|0xHWND] [MS]   prints \"ID<TAB>CLASS<TAB>STYLE<TAB>EXSTYLE<TAB>X,Y,W,H<TAB>TEXT\" "
+                      "per control in tab order, in dialog units, read inside the program", DialogLayout},
+    {"dialog-values", "[CAPTION|\"\"|0xHWND] [MS]   prints \"ID<TAB>VALUE\": edit texts, check boxes 0/1, list selections",
+     DialogValues},
+    {"control-handle", "CAPTION|0xHWND ID   prints the control's window handle", ControlHandle},
+    {"control-set", "CAPTION|0xHWND ID TEXT   sets an edit box's text", ControlSet},
+    {"control-check", "CAPTION|0xHWND ID 0|1   checks or clears a check box", ControlCheck},
+    {"control-select", "CAPTION|0xHWND ID INDEX   selects a drop-down list's item", ControlSelect},
+    {"owned-window", "CAPTION|0xHWND [MS]   prints \"HWND<TAB>CLASS<TAB>TITLE\" of a window the dialog opened", OwnedWindow},
+    {"hint-size", "TEXT [FONT-HEIGHT]   prints \"W<TAB>H\" of the hint window for the text (lines at \\n)", HintSize},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@ std::span<const DriverCommand> FakeMainCommands();
 std::span<const DriverCommand> ProcessCommands();
 std::span<const DriverCommand> PlayerCommands();
 std::span<const DriverCommand> GifCommands();
+std::span<const DriverCommand> ClipboardCommands();
 
 // Prints "driver: " and the message on stderr; returns 1 for "return Fail(...)".
 int Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -53,6 +54,9 @@ void ServeWindowFor(HWND window, DWORD ms);
 // The visible top-level window of the class (and title, ANSI like the driver's
 // arguments, when not null), or null.
 HWND FindVisibleTopLevel(const char* className, const char* title);
+
+// The probe DLL beside the driver (probe/): loaded so its hooks can go into the program.
+HMODULE LoadProbe();
 
 std::string ClassNameOf(HWND window);
 std::string TextOf(HWND window);  // UTF-8

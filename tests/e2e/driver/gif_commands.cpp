@@ -14,15 +14,6 @@
 
 namespace {
 
-// The probe DLL beside the driver.
-HMODULE LoadProbe() {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  char* slash = std::strrchr(path, '\\');
-  if (!length || !slash) return nullptr;
-  std::snprintf(slash + 1, MAX_PATH - (slash + 1 - path), "%s", FRIMBOLA_PROBE_DLL);
-  return LoadLibraryA(path);
-}
 
 // Prints the block's new lines (UTF-8) from *printed on.
 void PrintNewLines(const BuildProbeBlock* block, long* printed) {

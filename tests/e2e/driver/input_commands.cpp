@@ -95,6 +95,29 @@ bool ParseClickOptions(int argc, char** argv, int first, bool* right, DWORD* hol
   return true;
 }
 
+// Another program's hot key: registered for MS while the driver serves its messages.
+int HoldHotKey(int argc, char** argv) {
+  long long modifiers = 0, key = 0, ms = 0;
+  if (argc < 3 || !ParseNumber(argv[0], &modifiers) || !ParseNumber(argv[1], &key) || !ParseNumber(argv[2], &ms)) {
+    return Fail("hold-hotkey needs MODIFIERS KEY MS");
+  }
+  HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  if (!RegisterHotKey(window, 1, static_cast<UINT>(modifiers), static_cast<UINT>(key))) {
+    DestroyWindow(window);
+    return Fail("the hot key is not free (%lu)", GetLastError());
+  }
+  PrintLine("registered");
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < static_cast<DWORD>(ms)) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(20);
+  }
+  UnregisterHotKey(window, 1);
+  DestroyWindow(window);
+  return 0;
+}
+
 int Pointer(int argc, char** argv) {
   long long x = 0, y = 0;
   if (argc < 2 || !ParseNumber(argv[0], &x) || !ParseNumber(argv[1], &y)) return Fail("pointer needs X Y");
@@ -127,6 +150,8 @@ const DriverCommand kCommands[] = {
     {"hotkey", "   Ctrl+F12 by SendInput", HotKey},
     {"click", "X Y [right] [--hold MS]   moves the pointer to the screen point and clicks", Click},
     {"pointer", "X Y   moves the pointer to the screen point (menus and dialogs open there)", Pointer},
+    {"hold-hotkey", "MODIFIERS KEY MS   registers the hot key for MS (prints \"registered\"), as another program would",
+     HoldHotKey},
     {"tray-click", "[right] [--hold MS]   clicks the right-most icon of the taskbar's tray", TrayClick},
     {"keys", "KEY...   presses the keys in order, releases them in reverse (ctrl shift alt esc return F1..F24 A..Z 0..9 or a code)", Keys},
 };

@@ -40,13 +40,8 @@ bool ProgramPid(HWND mainWindow, DWORD* pid) {
 }
 
 bool ReadItems(HWND menuWindow, std::vector<MenuItem>* items) {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  char* slash = std::strrchr(path, '\\');
-  if (!length || !slash) return Fail("no path of the driver"), false;
-  std::snprintf(slash + 1, MAX_PATH - (slash + 1 - path), "%s", FRIMBOLA_PROBE_DLL);
-  HMODULE probe = LoadLibraryA(path);
-  if (!probe) return Fail("cannot load %s (%lu)", path, GetLastError()), false;
+  HMODULE probe = LoadProbe();
+  if (!probe) return Fail("cannot load %s (%lu)", FRIMBOLA_PROBE_DLL, GetLastError()), false;
   auto hook = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(probe, FRIMBOLA_PROBE_HOOK)));
   HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ProbeBlock), FRIMBOLA_PROBE_BLOCK);
   auto* block = mapping ? static_cast<ProbeBlock*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(ProbeBlock))) : nullptr;

@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "tests/e2e/driver/driver.h"
+#include "tests/e2e/driver/probe/menu_probe.h"
 
 int Fail(const char* format, ...) {
   std::va_list args;
@@ -166,6 +167,15 @@ HWND FindVisibleTopLevel(const char* className, const char* title) {
   TopLevelQuery query{className, title, nullptr};
   EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&query));
   return query.found;
+}
+
+HMODULE LoadProbe() {
+  char path[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  char* slash = std::strrchr(path, '\\');
+  if (!length || !slash) return nullptr;
+  std::snprintf(slash + 1, MAX_PATH - (slash + 1 - path), "%s", FRIMBOLA_PROBE_DLL);
+  return LoadLibraryA(path);
 }
 
 std::string ClassNameOf(HWND window) {
