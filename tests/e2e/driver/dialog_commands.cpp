@@ -180,6 +180,36 @@ int ControlSelect(int argc, char** argv) {
   return 0;
 }
 
+// A drop-down list's items, one a line.
+int ListItems(int argc, char** argv) {
+  HWND control = DialogControl(argc, argv, "list-items needs CAPTION|0xHWND ID");
+  if (!control) return 1;
+  const LRESULT count = SendMessageW(control, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t item[256] = L"";
+    if (SendMessageW(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) < 256) {
+      SendMessageW(control, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+    }
+    PrintLine(Utf8FromWide(item));
+  }
+  return 0;
+}
+
+// Chooses a drop-down list's item by its text as a person's click would: the list
+// selects it and its dialog hears of the change.
+int ListChoose(int argc, char** argv) {
+  HWND control = DialogControl(argc, argv, "list-choose needs CAPTION|0xHWND ID TEXT");
+  if (!control || argc < 3) return 1;
+  std::vector<wchar_t> text(std::strlen(argv[2]) + 1);
+  MultiByteToWideChar(CP_ACP, 0, argv[2], -1, text.data(), static_cast<int>(text.size()));
+  const LRESULT index = SendMessageW(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.data()));
+  if (index == CB_ERR) return Fail("the list has no item \"%s\"", Utf8FromAnsi(argv[2]).c_str());
+  SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(control));
+  return 0;
+}
+
 // What each control holds: an edit box its text, a check box 0 or 1, a list the
 // index of its selection (-1: none).
 BOOL CALLBACK PrintValue(HWND control, LPARAM) {
@@ -319,6 +349,8 @@ const DriverCommand kCommands[] = {
     {"control-set", "CAPTION|0xHWND ID TEXT   sets an edit box's text", ControlSet},
     {"control-check", "CAPTION|0xHWND ID 0|1   checks or clears a check box", ControlCheck},
     {"control-select", "CAPTION|0xHWND ID INDEX   selects a drop-down list's item", ControlSelect},
+    {"list-items", "CAPTION|0xHWND ID   prints a drop-down list's items", ListItems},
+    {"list-choose", "CAPTION|0xHWND ID TEXT   chooses a drop-down list's item as a click would", ListChoose},
     {"owned-window", "CAPTION|0xHWND [MS]   prints \"HWND<TAB>CLASS<TAB>TITLE\" of a window the dialog opened", OwnedWindow},
     {"hint-size", "TEXT [FONT-HEIGHT]   prints \"W<TAB>H\" of the hint window for the text (lines at \\n)", HintSize},
 };
