@@ -300,8 +300,11 @@ void ShowToolHint(const char* text, const RECT* rect) {
     const int width = widestLine + 2 * ToolHintInfo.margin;
     const int height = lineHeight * lineCount + 2 * ToolHintInfo.margin;
     const POINT place = HintPosition(*rect, width, height);
-    if (CreateWindowExW(0, kHintClass, L"", WS_POPUP | WS_VISIBLE, place.x, place.y, width, height, trackedDialog,
-                        nullptr, ProgramInstance(), nullptr)) {
+    // Shown without taking the activation: a topmost dialog that took it back would be
+    // raised over its hint (Wine does not keep owned windows above their owner).
+    if (HWND hint = CreateWindowExW(0, kHintClass, L"", WS_POPUP, place.x, place.y, width, height, trackedDialog,
+                                    nullptr, ProgramInstance(), nullptr)) {
+      ShowWindow(hint, SW_SHOWNOACTIVATE);
       SetActiveWindow(trackedDialog);
     }
   }

@@ -171,6 +171,18 @@ BOOL CALLBACK PrintChildLine(HWND window, LPARAM) {
   return TRUE;
 }
 
+// The top-level window a person sees at a screen point.
+int WindowAt(int argc, char** argv) {
+  long long x = 0, y = 0;
+  if (argc < 2 || !ParseNumber(argv[0], &x) || !ParseNumber(argv[1], &y)) return Fail("window-at needs X Y");
+  HWND window = WindowFromPoint(POINT{static_cast<LONG>(x), static_cast<LONG>(y)});
+  if (window) window = GetAncestor(window, GA_ROOT);
+  if (!window) return Fail("no window at %lld,%lld", x, y);
+  PrintFormat("0x%08lx\t%s\t", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(window)), ClassNameOf(window).c_str());
+  PrintLine(TextOf(window));
+  return 0;
+}
+
 // Child windows at every depth, with their screen rectangles.
 int Children(int argc, char** argv) {
   if (argc < 1) return Fail("children needs a window");
@@ -182,6 +194,7 @@ int Children(int argc, char** argv) {
 
 const DriverCommand kCommands[] = {
     {"list-windows", "", ListWindows},
+    {"window-at", "X Y   prints \"HWND<TAB>CLASS<TAB>TITLE\" of the top-level window seen at the point", WindowAt},
     {"children", "CLASS|0xHWND   prints \"HWND<TAB>STATE<TAB>L,T,R,B<TAB>CLASS<TAB>TITLE\" per child window", Children},
     {"wait-window", "CLASS [TITLE|\"\"] [MS]   prints the handle", WaitWindow},
     {"wait-gone", "CLASS|0xHWND [MS]", WaitGone},
