@@ -4,7 +4,8 @@
 # colour chooser for anything else, where a cancel keeps the colour. The folder
 # browser opens at the box's folder and gives it back with its backslash, a drive
 # root with its one backslash. The font chooser opens at the box's face and gives a
-# face of 31 bytes whole.
+# face of 31 bytes whole. The prefix, face and folder boxes hold no more bytes than
+# their settings keep (11, 31, 255), cut at a whole character.
 source "$E2E_LIB"
 
 dialog="Frimbola 設定"
@@ -85,6 +86,21 @@ drv dialog-press "$chooser" 1
 drv wait-gone "$chooser" 10000
 check_eq "the face chosen" "$face31" "$(value_of 1023)"
 
+say "byte limits: the boxes keep whole characters of what their settings keep"
+a="あ"
+drv control-set "$dialog" 1008 "$a$a$a$a$a$a"  # 12 bytes for a prefix of 11
+check_eq "the prefix box" "$a$a$a$a$a" "$(value_of 1008)"
+drv control-set "$dialog" 1008 "x$a$a$a$a$a$a"
+check_eq "the prefix box with one byte more" "x$a$a$a$a$a" "$(value_of 1008)"
+drv control-set "$dialog" 1023 "$(printf "$a%.0s" $(seq 16))"  # 32 bytes for a face of 31
+check_eq "the font box" "$(printf "$a%.0s" $(seq 15))" "$(value_of 1023)"
+long_folder="C:\\$(printf "$a%.0s" $(seq 127))"  # 257 bytes for a folder of 255
+drv control-set "$dialog" 1000 "$long_folder"
+check_eq "the folder box" "C:\\$(printf "$a%.0s" $(seq 126))" "$(value_of 1000)"
+drv control-set "$dialog" 1008 "$a$a$a$a$a"
+drv control-set "$dialog" 1023 "$face31"
+drv control-set "$dialog" 1000 'C:\'
+
 say "OK keeps what the helpers gave"
 drv dialog-press "$dialog" 1
 drv dialog-gone "$dialog"
@@ -92,5 +108,6 @@ ini=$(settings_file)
 check_eq "creditcolor" ff8000 "$(ini_value "$ini" option creditcolor)"
 check_eq "creditfont" "$face31" "$(ini_value "$ini" option creditfont)"
 check_eq "outputfolder" 'C:\' "$(ini_value "$ini" option outputfolder)"
+check_eq "prefix" "あああああ" "$(ini_value "$ini" option prefix)"
 stop_program
 echo ok
