@@ -108,9 +108,11 @@ COLORREF customColours[16] = {};
 ScopedIcon folderIcon;
 ScopedIcon fontIcon;
 
+// A number in a box that takes digits only: a negative value from a garbled settings
+// file shows as 0, which is what the box gives back.
 void SetNumber(HWND dialog, int id, long long value) {
   char text[24];
-  std::snprintf(text, sizeof text, "%lld", value);
+  std::snprintf(text, sizeof text, "%lld", value < 0 ? 0 : value);
   SetControlText(dialog, id, text);
 }
 

@@ -1,6 +1,6 @@
 # A settings file with garbage in every key, made before the first start: the program
-# starts, shows a sane tray menu from the normalised values, and quits writing clean
-# values. Then a command line of 300 characters, which the program ignores.
+# starts, shows a sane tray menu and settings dialog from the normalised values, and
+# quits writing clean values. Then a command line of 300 characters, which the program ignores.
 source "$E2E_LIB"
 
 data="$(appdata_folder)/Qv"
@@ -21,6 +21,11 @@ ini="$data/frimbola.ini"
   printf 'this line has no equals sign\r\n'
   printf '\x81\x82\x83=\x84\x85\r\n'
   printf 'credittitle=%0300d\r\n' 0
+  printf 'animetimer=-5x\r\n'
+  printf 'sizepixel=99999999999\r\n'
+  printf 'credittime=abc\r\n'
+  printf 'creditfont=%0300d\r\n' 0
+  printf 'creditcolor=zz12\r\n'
   printf '[window]\r\n'
   printf 'rect=10,20,300\r\n'
 } >"$ini"
@@ -46,6 +51,36 @@ pictures=$(drv special-folder mypictures)
 check_eq "outputfolder falls back to the default folder" "$pictures\\Frimbola\\" "$(ini_value "$ini" option outputfolder)"
 [ -f "$(unix_path "$pictures\\Frimbola\\_tavelo.lnk")" ] || fail "the new default folder has no shortcut"
 [ -f "$data/\$exec-list.txt" ] || fail "flags read as 0, so the launcher list entry is due, but there is none"
+
+say "the settings dialog shows sane values"
+drv menu-choose 10 >/dev/null
+# colors reads as 0 (atoi of bytes that are no digits): the 16 colours a build then uses.
+check_eq "the settings dialog's boxes" "1000	$pictures\\Frimbola\\
+1008	ABCDEFGHIJK
+1007	2147483647
+1011	30
+1001	1
+1002	
+1003	1
+1004	1
+1005	0
+1017	0
+1018	2147483647
+1013	0
+1010	0
+1019	0
+1012	0
+1015	0
+1014	0
+1016	0
+1020	0
+1021	0
+1027	0
+1022	0
+1024	0
+1023	ＭＳ Ｐゴシック" "$(drv dialog-values "Frimbola 設定" 10000)"
+drv dialog-key "Frimbola 設定" ESC
+drv dialog-gone "Frimbola 設定"
 
 say "quit"
 stop_program
