@@ -3,7 +3,9 @@
 # shows a moving picture, Frimbola records it in GIF mode with automatic capture
 # (every 200 ms, started from its tray menu), the tray menu's stop item builds the
 # animated GIF, and screenshots show the desktop while recording and the progress
-# dialog during the build. The GIF and the screenshots go to $FRIMBOLA_DEMO_OUT.
+# dialog during the build; last the settings dialog opens from the tray menu and a
+# screenshot shows it with the hint of its prefix box. The GIF and the screenshots go
+# to $FRIMBOLA_DEMO_OUT.
 source "$E2E_LIB"
 
 say "settings: GIF mode, automatic capture every 200 ms"
@@ -32,6 +34,20 @@ else
 fi
 gif=$(pictures_folder)/Frimbola/A0001001.gif
 drv wait-gone '#32770' 120000 >/dev/null || fail "the build did not end"
+
+say "the settings dialog, with a hint"
+drv pointer 640 480
+drv menu-choose 10 >/dev/null
+drv dialog "Frimbola 設定" 10000 >/dev/null
+read -r left top right bottom <<<"$(drv window-rect "$(drv control-handle "Frimbola 設定" 1008)")"
+drv pointer $(((left + right) / 2)) $(((top + bottom) / 2))
+if drv wait-window "QZ ToolHint" "" 5000 >/dev/null; then
+  screenshot settings
+else
+  say "no hint showed"
+fi
+drv dialog-key "Frimbola 設定" ESC
+drv dialog-gone "Frimbola 設定"
 stop_program
 drv post GomPlayer1.x WM_CLOSE 0 0 >/dev/null || true
 wait "$player" 2>/dev/null || true
@@ -40,4 +56,5 @@ wait "$player" 2>/dev/null || true
 cp "$gif" "$FRIMBOLA_DEMO_OUT/"
 cp "$E2E_OUT/desktop.png" "$FRIMBOLA_DEMO_OUT/desktop.png"
 [ -f "$E2E_OUT/progress.png" ] && cp "$E2E_OUT/progress.png" "$FRIMBOLA_DEMO_OUT/progress.png"
+[ -f "$E2E_OUT/settings.png" ] && cp "$E2E_OUT/settings.png" "$FRIMBOLA_DEMO_OUT/settings.png"
 say "$(basename "$gif"): $(stat -c %s "$gif") bytes"

@@ -44,4 +44,5 @@ gif=$(find "$demo" -maxdepth 1 -name '*.gif' | head -n 1)
 echo "run: the animated GIF built from the recording: $gif"
 echo "run: the desktop while recording: $demo/desktop.png"
 [ -f "$demo/progress.png" ] && echo "run: the progress dialog during the build: $demo/progress.png"
+[ -f "$demo/settings.png" ] && echo "run: the settings dialog with a hint: $demo/settings.png"
 exit 0
