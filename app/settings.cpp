@@ -168,6 +168,12 @@ void WriteCreditFont(const char* face) {
   WriteIniText(kOption, "creditfont", kept);
 }
 
+void WriteCreditTitleSetting(const char* title) {
+  char kept[kCreditTitleBytes + 1];
+  CreditTitleFromText(title, std::strlen(title), kept);
+  WriteIniText(kOption, "credittitle", kept);
+}
+
 void WriteCreditColour(COLORREF colour) {
   char text[7];
   FormatCreditColour(colour, text);

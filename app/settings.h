@@ -67,3 +67,5 @@ void WriteSizePixel(int pixels);
 void WriteCreditTime(int delay);
 void WriteCreditFont(const char* face);  // cut to 31 bytes at a whole character
 void WriteCreditColour(COLORREF colour);
+// Written by the control panel when it closes: its first line, cut to 63 bytes.
+void WriteCreditTitleSetting(const char* title);

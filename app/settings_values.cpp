@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/shift_jis.h"
+
 namespace {
 
 int HexDigitValue(char c) {
@@ -112,6 +114,17 @@ bool ParsePastedColour(const char* bytes, std::size_t size, COLORREF* colour) {
     text[i] = bytes[i];
   }
   return ParseCreditColour(text, colour);
+}
+
+std::size_t CreditTitleFromText(const char* text, std::size_t size, char* title) {
+  std::size_t length = 0;
+  // A line break is never the second byte of a Shift-JIS character.
+  while (text && length < size && text[length] && text[length] != '\r' && text[length] != '\n') ++length;
+  if (length > kCreditTitleBytes) length = kCreditTitleBytes;
+  if (length > 0) std::memcpy(title, text, length);
+  title[length] = 0;
+  CutAtCharacter(title, kCreditTitleBytes);
+  return std::strlen(title);
 }
 
 bool FolderOfBrowsedPath(const char* path, bool isFolder, bool (*isLeadByte)(unsigned char), char* folder) {

@@ -77,6 +77,12 @@ int IntervalFromText(const char* text);
 // size bytes of its block up to its terminator (none needed), as "rrggbb".
 bool ParsePastedColour(const char* bytes, std::size_t size, COLORREF* colour);
 
+// The credit title as the settings file keeps it, into title (kCreditTitleBytes + 1
+// bytes): the Shift-JIS text read within size bytes up to its terminator (none
+// needed), only up to its first line break (one would start a stray key in the
+// file), cut to kCreditTitleBytes at a whole character. Returns its length.
+std::size_t CreditTitleFromText(const char* text, std::size_t size, char* title);
+
 // The folder a folder browser's choice names, with its final backslash, into folder
 // (kFolderBytes + 1 bytes): a folder gets a backslash unless it ends in one, a file
 // gives the folder that holds it. Backslashes are found as characters by isLeadByte

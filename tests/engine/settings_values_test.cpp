@@ -2,6 +2,7 @@
 #include "app/shift_jis.h"
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,33 @@ TEST(ParsePastedColourTest, ExactlySixHexDigitsWithinTheBlock) {
   }
   COLORREF colour;
   EXPECT_FALSE(ParsePastedColour(nullptr, 0, &colour));
+}
+
+// The title a click takes from the clipboard, and the one written at the panel's close.
+TEST(CreditTitleFromTextTest, FirstLineWithinTheBlockCutAtAWholeCharacter) {
+  const std::string a61(61, 'a'), a62(62, 'a');
+  const struct {
+    std::string bytes;
+    std::string title;
+  } cases[] = {
+      {std::string("Title\r\nsecond line", 20), "Title"},
+      {"Title\nsecond", "Title"},
+      {"Title\rsecond", "Title"},
+      {"\r\nTitle", ""},
+      {std::string("Tit\0le", 7), "Tit"},
+      {"Tit", "Tit"},  // a block without a terminator
+      {std::string(70, 'x'), std::string(63, 'x')},
+      {a61 + "\x82\xa0", a61 + "\x82\xa0"},  // "あ" ends at byte 63
+      {a62 + "\x82\xa0", a62},                // its second byte would be the 64th
+      {"x\x82", "x"},                          // half a character at the block's end
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    char title[kCreditTitleBytes + 1];
+    std::memset(title, '#', sizeof title);
+    EXPECT_EQ(CreditTitleFromText(c.bytes.data(), c.bytes.size(), title), c.title.size()) << c.bytes;
+    EXPECT_EQ(std::string(title), c.title) << c.bytes;
+  }
 }
 
 // "\x95\x5c" is 表 in Shift-JIS: its second byte is no backslash.

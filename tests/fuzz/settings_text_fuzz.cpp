@@ -48,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The clipboard's text as the swatch reads it: the raw bytes are the whole block.
   COLORREF pasted = 0;
   if (ParsePastedColour(reinterpret_cast<const char*>(data), size, &pasted) && pasted > 0xFFFFFF) std::abort();
+  // The credit title from the clipboard: one line of at most 63 bytes.
+  char title[kCreditTitleBytes + 1];
+  const std::size_t titleLength = CreditTitleFromText(reinterpret_cast<const char*>(data), size, title);
+  if (titleLength > kCreditTitleBytes || std::strlen(title) != titleLength || std::strpbrk(title, "\r\n")) std::abort();
   // A browsed path: a folder within 255 bytes, ending in its backslash.
   for (bool isFolder : {true, false}) {
     char folder[256];
