@@ -6,10 +6,21 @@
 #include "app/settings.h"
 #include "capture/frame_store.h"
 #include "capture/screen_capture.h"
+#include "gif/trim.h"
+#include "platform/scoped.h"
+#include "ui/dialog_placement.h"
 #include "ui/display_text.h"
 #include "ui/gif_panel.h"
 
 namespace {
+
+// The window the region-selection companion marked through the control panel, and
+// the marked rectangle in its client coordinates.
+HWND regionWindow = nullptr;
+RECT cutRect = {0, 0, 0, 0};
+// With motion extraction: the window under the centre of the panel's monitor, fixed
+// at the first frame of a take.
+HWND centreWindow = nullptr;
 
 // The media player's video window found by the last search, kept while it exists.
 HWND videoWindow = nullptr;
@@ -64,6 +75,45 @@ int ReplacePendingWithCapture(HWND window) {
   return CaptureIntoPending(window);
 }
 
+// The marked rectangle of the region window's image. The image is the whole window,
+// its caption and borders included, while the rectangle was marked in client
+// coordinates: it moves by the client area's offset in the window, so the frame
+// shows exactly the marked part of the screen. The crop cuts back what reaches
+// beyond the image; the stored rectangle stays as it was marked.
+int CaptureRegionWindow() {
+  if (regionWindow && !IsWindow(regionWindow)) regionWindow = nullptr;
+  if (!regionWindow) return 0;
+  RECT window;
+  POINT client = {0, 0};
+  if (!GetWindowRect(regionWindow, &window) || !ClientToScreen(regionWindow, &client)) return 0;
+  OwnedGlobal whole(CaptureWindowArea(regionWindow));
+  if (!whole) return 0;
+  RECT cut = cutRect;
+  OffsetRect(&cut, client.x - window.left, client.y - window.top);
+  HGLOBAL frame = CropFrame(whole.get(), &cut);
+  if (!frame) return 0;
+  SetPendingFrame(frame);
+  return 1;
+}
+
+int CaptureCentreWindow() {
+  if (centreWindow && !IsWindow(centreWindow)) centreWindow = nullptr;
+  HWND panel = GetGifPanel();
+  if (!centreWindow && HasOption(OF_MOTION) && panel && GetFrameCount() <= 0 && HasOption(OF_GIFMODE)) {
+    RECT panelRect, monitor;
+    if (GetWindowRect(panel, &panelRect)) {
+      GetMonitorRectOfRect(&monitor, &panelRect);
+      const POINT centre{monitor.left + (monitor.right - monitor.left) / 2,
+                         monitor.top + (monitor.bottom - monitor.top) / 2};
+      centreWindow = WindowFromPoint(centre);
+    }
+  }
+  if (!centreWindow) return 0;
+  if (CaptureIntoPending(centreWindow)) return 1;
+  centreWindow = nullptr;
+  return 0;
+}
+
 int CaptureMediaPlayer() {
   if (videoWindow && !IsWindow(videoWindow)) videoWindow = nullptr;
   if (!videoWindow) {
@@ -91,10 +141,22 @@ int CaptureFrame() {
   return 0;
 }
 
-// The window marked through the region-selection companion and, with motion
-// extraction, the window under the panel's monitor centre come first once the
-// control panel sets them.
-int CaptureTargetWindow() { return CaptureMediaPlayer(); }
+void SetCaptureRegion(HWND window, const RECT& cut) {
+  regionWindow = window;
+  cutRect = cut;
+}
+
+void ClearCaptureRegion() { regionWindow = nullptr; }
+
+bool HasCaptureRegion() { return regionWindow && IsWindow(regionWindow); }
+
+void ClearCentreWindow() { centreWindow = nullptr; }
+
+int CaptureTargetWindow() {
+  if (CaptureRegionWindow()) return 1;
+  if (CaptureCentreWindow()) return 1;
+  return CaptureMediaPlayer();
+}
 
 int CapturePlayerApp() {
   // A store application's frame that is there without its input sink ends the search:

@@ -16,6 +16,8 @@
 #include "capture/screen_capture.h"
 #include "tests/program/program_paths.h"
 #include "tests/support/test_frames.h"
+#include "ui/dialog_placement.h"
+#include "ui/gif_panel.h"
 
 namespace {
 
@@ -351,6 +353,98 @@ TEST_F(CaptureTest, AFrameTakenDuringABuildIsStoredAfterIt) {
   EXPECT_EQ(FrameWidth(recording.frames[0]), 160);
   EXPECT_EQ(FrameHeight(recording.frames[0]), 100);
   ReleaseRecording();
+}
+
+// The marked region of a window with a caption and borders: the frame is exactly the
+// marked part of its client area on the screen, and a rectangle reaching beyond the
+// window is cut back to the window's image. Without a region the search goes on.
+TEST_F(CaptureTest, MarkedRegionIsExactlyTheMarkedPartOfTheScreen) {
+  const char* className = "FrimbolaTestFramed";
+  MakeWindow(className, "", nullptr, 0, 0, 16, 16, 0, false);  // registers the class
+  HWND framed = CreateWindowExA(WS_EX_TOPMOST, className, "Framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 260,
+                                200, nullptr, nullptr, GetModuleHandleA(nullptr), reinterpret_cast<void*>(41));
+  ASSERT_NE(framed, nullptr);
+  topLevels_.push_back(framed);
+  RECT window, client;
+  GetWindowRect(framed, &window);
+  GetClientRect(framed, &client);
+  POINT origin{0, 0};
+  ClientToScreen(framed, &origin);
+  ASSERT_GT(origin.y, window.top) << "the test window has no caption";
+
+  SetCaptureRegion(framed, RECT{10, 20, 110, 80});
+  EXPECT_TRUE(HasCaptureRegion());
+  testing::AssertionResult shown = testing::AssertionFailure() << "no frame";
+  for (int attempt = 0; attempt < 100 && !shown; ++attempt) {
+    PumpMessages();
+    ASSERT_EQ(CaptureFrame(), 1);
+    UniqueFrame frame(TakePendingFrame());
+    if (FrameWidth(frame.get()) != 100 || FrameHeight(frame.get()) != 60) {
+      shown = testing::AssertionFailure() << "frame " << FrameWidth(frame.get()) << "x" << FrameHeight(frame.get());
+      break;
+    }
+    shown = testing::AssertionSuccess();
+    for (int y = 0; y < 60 && shown; ++y) {
+      for (int x = 0; x < 100 && shown; ++x) {
+        if (!(PixelAt(frame.get(), x, y) == Noise(x + 10, y + 20, 41))) {
+          shown = testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is not the client's (" << x + 10
+                                              << ", " << y + 20 << ")";
+        }
+      }
+    }
+    if (!shown) Sleep(50);
+  }
+  EXPECT_TRUE(shown);
+
+  SetCaptureRegion(framed, RECT{-1000, -1000, 5000, 5000});
+  ASSERT_EQ(CaptureFrame(), 1);
+  UniqueFrame whole(TakePendingFrame());
+  EXPECT_EQ(FrameWidth(whole.get()), window.right - window.left);
+  EXPECT_EQ(FrameHeight(whole.get()), window.bottom - window.top);
+
+  ClearCaptureRegion();
+  EXPECT_FALSE(HasCaptureRegion());
+  EXPECT_EQ(CaptureFrame(), 0) << "no player, no region: nothing to photograph";
+  PumpMessages();
+}
+
+// Motion extraction with the control panel open: the window at the centre of the
+// panel's monitor is found at the take's first frame and kept for the rest of it,
+// even when another window comes to lie there; a new take looks again.
+TEST_F(CaptureTest, MotionExtractionKeepsTheCentreWindowOfTheTake) {
+  SetOptionFlags(OF_GIFMODE | OF_MOTION);
+  ClearFrameList();
+  SetCursorPos(50, 50);  // the panel opens there, off the centre
+  OpenGifPanel();
+  ASSERT_NE(GetGifPanel(), nullptr);
+  RECT panel, monitor;
+  GetWindowRect(GetGifPanel(), &panel);
+  GetMonitorRectOfRect(&monitor, &panel);
+  const int cx = monitor.left + (monitor.right - monitor.left) / 2, cy = monitor.top + (monitor.bottom - monitor.top) / 2;
+  HWND first = MakeWindow("FrimbolaTestCentre", "", nullptr, cx - 100, cy - 75, 200, 150, 51);
+  ASSERT_TRUE(WaitUntilShown(first, 51));
+
+  ASSERT_EQ(CaptureFrame(), 1);
+  EXPECT_TRUE(ShowsWindow(UniqueFrame(TakePendingFrame()).get(), first, 51));
+  SetPendingFrame(NewFrameImage(16, 16, 24, 0));
+  StoreFrame(main_);
+  ASSERT_EQ(GetFrameCount(), 1);
+
+  HWND second = MakeWindow("FrimbolaTestCentre", "", nullptr, cx - 50, cy - 40, 100, 80, 52);
+  ASSERT_TRUE(WaitUntilShown(second, 52));
+  ASSERT_EQ(CaptureFrame(), 1);
+  UniqueFrame kept(TakePendingFrame());
+  EXPECT_EQ(FrameWidth(kept.get()), 200) << "the take's window, with the other one over it";
+  EXPECT_EQ(FrameHeight(kept.get()), 150);
+
+  ClearFrameList();
+  CloseGifPanel();
+  OpenGifPanel();  // a panel that opens forgets the take's window
+  ASSERT_EQ(CaptureFrame(), 1);
+  EXPECT_TRUE(ShowsWindow(UniqueFrame(TakePendingFrame()).get(), second, 52));
+  CloseGifPanel();
+  EXPECT_EQ(GetGifPanel(), nullptr);
+  PumpMessages();
 }
 
 // The frame store with the output folder, the settings file and the held settings
