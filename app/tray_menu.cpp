@@ -40,8 +40,8 @@ enum MenuItem : UINT {
 
 const char kManualAddress[] = "https://help.drennic.example/frimbola/help.html";
 
-// The click that closed the menu outside it must not reopen it when it lands on
-// the tray icon itself.
+// The click that closed a menu outside it must not reopen one when it lands on the
+// tray icon or the panel.
 bool MenuDismissedByClick = false;
 DWORD MenuDismissTime = 0;
 
@@ -162,21 +162,28 @@ void Act(UINT id, HWND owner) {
       ShowAboutBox(owner);
       break;
     default:
-      if ((GetAsyncKeyState(VK_RBUTTON) & 0x8000) || (GetAsyncKeyState(VK_LBUTTON) & 0x8000)) {
-        MenuDismissTime = GetTickCount();
-        MenuDismissedByClick = true;
-      }
+      NoteMenuDismissal();
       break;
   }
 }
 
 }  // namespace
 
-void ShowTrayMenu(HWND owner) {
-  if (MenuDismissedByClick) {
-    MenuDismissedByClick = false;
-    if (GetTickCount() - MenuDismissTime < 1000) return;
+bool MenuJustDismissed() {
+  if (!MenuDismissedByClick) return false;
+  MenuDismissedByClick = false;
+  return GetTickCount() - MenuDismissTime < 1000;
+}
+
+void NoteMenuDismissal() {
+  if ((GetAsyncKeyState(VK_RBUTTON) & 0x8000) || (GetAsyncKeyState(VK_LBUTTON) & 0x8000)) {
+    MenuDismissTime = GetTickCount();
+    MenuDismissedByClick = true;
   }
+}
+
+void ShowTrayMenu(HWND owner) {
+  if (MenuJustDismissed()) return;
   CloseGifPanel();
   RunStateScope busy(RS_BUSY);
   if (RunStateHas(RS_AUTOCAPTURE)) PauseAutoCaptureTimer();  // capture pauses while the menu is open
