@@ -17,6 +17,7 @@
 #include "companion/companion.h"
 #include "gif/credit_screen.h"
 #include "res/resource.h"
+#include "ui/gif_panel.h"
 #include "ui/tool_hints.h"
 
 namespace {
@@ -104,6 +105,9 @@ void RunMainLoop() {
     // whatever the system's code page.
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      // The control panel's keys: Esc closes it, Tab moves between its buttons.
+      HWND panel = GetGifPanel();
+      if (panel && IsDialogMessageW(panel, &message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }

@@ -220,7 +220,13 @@ void OnBuildGif(HWND hwnd) {
   CreateAnimeGif(hwnd);
   // A frame taken while the build ran (its WM_FRAMEREADY was refused) opens the next
   // recording; storing it also ends the single capture's hold on automatic capture.
-  if (!RunStateHas(RS_BUILDING) && HasPendingFrame()) PostMessageA(hwnd, WM_FRAMEREADY, 0, 0);
+  // A single capture whose frame is gone meanwhile holds automatic capture no longer.
+  if (RunStateHas(RS_BUILDING)) return;
+  if (HasPendingFrame()) {
+    PostMessageA(hwnd, WM_FRAMEREADY, 0, 0);
+  } else {
+    ClearRunState(RS_STOREPENDING);
+  }
 }
 
 }  // namespace

@@ -103,10 +103,12 @@ void DrawCreditTitle(HWND owner, HGLOBAL credit, int width, int height, bool mid
 
 }  // namespace
 
-// The title as the control panel shows it while it is open (its own saved copy is
-// only written when it closes), else the saved one.
+// The title as the control panel's box shows it while it is open (its own saved copy
+// is only written when it closes), else the saved one: also while a panel without
+// the box is open (the credit screen was switched on after it opened).
 void ReadCreditTitle(char* title) {
-  if (HWND panel = GetGifPanel()) {
+  HWND panel = GetGifPanel();
+  if (panel && GetDlgItem(panel, IDC_CREDITTITLE)) {
     ReadControlText(panel, IDC_CREDITTITLE, title, kCreditTitleBytes + 1);
   } else {
     ReadCreditTitleSetting(title);

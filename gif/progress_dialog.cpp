@@ -41,8 +41,11 @@ void PumpMessages(HWND dialog) {
       RequestCancel();
       return;
     }
-    // Escape and Enter reach the cancel button as in any dialog.
+    // Escape and Enter reach the cancel button as in any dialog; the control panel's
+    // keys stay its own.
     if (IsDialogMessageW(dialog, &message)) continue;
+    HWND panel = GetGifPanel();
+    if (panel && IsDialogMessageW(panel, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

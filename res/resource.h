@@ -49,7 +49,15 @@
 #define IDC_REMAINING 1017
 #define IDC_STEPNAME 1020
 
-#define IDC_CREDITTITLE 1000  // control panel (dialog 108): the credit title
+// The GIF control panel: dialog 101, or 108 with the credit title box above the buttons.
+#define IDD_GIFPANEL 101
+#define IDD_GIFPANEL_CREDIT 108
+#define IDC_CREDITTITLE 1000
+#define IDC_PANEL_AUTOCAPTURE 1006
+#define IDC_PANEL_ONEFRAME 1007
+#define IDC_PANEL_CLEAR 1008
+#define IDC_PANEL_BUILD 1009
+#define IDC_PANEL_REGION 1010
 
 #define IDD_MENUANCHOR 107
 #define IDD_ABOUT 155

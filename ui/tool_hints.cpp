@@ -147,6 +147,10 @@ LRESULT CALLBACK HintWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       hintWindow = window;
       SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
       return 0;
+    case WM_NCHITTEST:
+      // A hint lies over the controls below the one it explains (the panel's buttons
+      // under its title box): a click on it reaches the control beneath.
+      return HTTRANSPARENT;
     case WM_DESTROY:
       if (hintWindow == window) hintWindow = nullptr;
       SetRectEmpty(&hintRect);

@@ -143,6 +143,27 @@ control 1 Button 121,269,50,14 style 0x50010001 exstyle 0x0 text OK
 control 2 Button 180,269,50,14 style 0x50010000 exstyle 0x0 text キャンセル
 control -1 Static 6,134,225,80 style 0x54000007 exstyle 0x0 text 
 control -1 Static 6,222,225,43 style 0x54000007 exstyle 0x0 text "
+# The control panel: WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
+# DS_SETFONT, a tool window; five icon buttons in a row, and in 108 the title box above.
+panel_buttons() {  # TOP
+  local id x width
+  for id in 1006:0:20 1007:23:20 1008:46:20 1009:69:20 1010:92:14; do
+    IFS=: read -r id x width <<<"$id"
+    printf 'control %s Button %s,%s,%s,14 style 0x50010040 exstyle 0x0 text \n' "$id" "$x" "$1" "$width"
+  done
+}
+panel_head="style 0x90c800c0 exstyle 0x80"
+check_dialog 101 "$panel_head
+size 0,0,106,14
+caption Frimbola [アニメGIF]
+font 8 MS Shell Dlg
+$(panel_buttons 0)"
+check_dialog 108 "$panel_head
+size 0,0,106,28
+caption Frimbola [アニメGIF]
+font 8 MS Shell Dlg
+$(panel_buttons 14)
+control 1000 Edit 0,0,105,12 style 0x50810080 exstyle 0x0 text "
 
 if ! versions=$(pe version "$exe" 2>&1); then
   fail "version resource: $versions"
