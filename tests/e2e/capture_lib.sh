@@ -6,8 +6,12 @@
 # Player stand-ins (drv player: a player's windows with the known picture in its video window):
 #   start_player NAME KIND [ARGS...]   starts one in the background, waits until it is ready;
 #                                      sets PLAYER_TOP (its top-level window) and PLAYER_RECT
-#                                      ("L T R B" of the window the program must capture)
+#                                      ("L T R B" of the window the program must capture) and
+#                                      PLAYER_CLIENT ("L T R B" of the picture on the screen)
 #   stop_player NAME                   closes it and waits for it to end
+# The tray icon (the program's is the only one in the virtual desktop's tray):
+#   tray_hash                          a digest of what the tray's right end shows
+#   wait_tray same|other HASH          waits until it shows that digest again, or another one
 # Frame files in the output folder (prefix "A"):
 #   frames_folder                      the Unix path of the output folder
 #   frame_path NUMBER                  the Unix path of A<NUMBER, seven digits>.jpg
@@ -53,6 +57,7 @@ start_player() {
   done
   PLAYER_TOP=$(sed -n 's/^top\t//p' "$out")
   PLAYER_RECT=$(sed -n 's/^rect\t//p' "$out" | tr '\t' ' ')
+  PLAYER_CLIENT=$(sed -n 's/^client\t//p' "$out" | tr '\t' ' ')
   CAPTURE_PLAYER_TOP[$name]=$PLAYER_TOP
 }
 
@@ -115,3 +120,20 @@ check_no_new_frames() {
 }
 
 jpeg_size() { python3 "$CAPTURE_CHECK" size "$(frame_path "$1")"; }
+
+# The taskbar of the virtual desktop draws the tray icons at its right end, with no
+# window of their own.
+tray_hash() {
+  local left top right bottom
+  read -r left top right bottom <<<"$(drv window-rect Shell_TrayWnd)"
+  drv screen-hash $((right - 40)) "$top" "$right" "$bottom"
+}
+
+wait_tray() {
+  local waited=0 now
+  while now=$(tray_hash); { [ "$1" = same ] && [ "$now" != "$2" ]; } || { [ "$1" = other ] && [ "$now" = "$2" ]; }; do
+    [ "$waited" -lt 15 ] || fail "the tray icon did not change as expected within 3 s ($1 than $2)"
+    sleep 0.2
+    waited=$((waited + 1))
+  done
+}

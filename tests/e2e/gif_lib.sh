@@ -21,6 +21,10 @@
 #   gif_check ARGS...           gif_picture.py ARGS...; a failed check ends the scenario
 #   browser_check FILE...       tests/browser/check_gifs.py on the files (headless Chromium); skipped
 #                               without Chromium, except under CI
+# The credit frame:
+#   title_rect FONT TITLE TEMPLATE MASK   sets rect to "L T R B" of the title in a W x H credit
+#                               frame (W and H set by the scenario); the title as drawn goes to
+#                               the file MASK ("drv text-mask")
 # Every wait is bounded; a failed one ends the scenario like a failed check.
 
 GIF_PICTURE=$(dirname "$E2E_LIB")/gif_picture.py
@@ -126,4 +130,26 @@ browser_check() {
   fi
   timeout 120 python3 "$GIF_BROWSER_CHECK" "$@" >"$E2E_OUT/browser.out" 2>&1 ||
     fail "headless Chromium does not play the GIFs as giflib reads them: $(cat "$E2E_OUT/browser.out")"
+}
+
+# Centred, fitted to 80 % of the width, and a quarter (template with something in its
+# middle row) or half (flat middle row) of the way down to where it would sit on the middle.
+title_rect() {
+  local font=$1 title=$2 extent tw th limit height=100 left right base top bottom middle
+  extent=$(drv text-extent "$font" 100 "$title") || fail "the driver did not measure the title"
+  read -r tw th <<<"$extent"
+  limit=$((8 * W / 10))
+  [ "$tw" -le "$limit" ] || height=$((limit * 100 / tw))
+  drv text-mask "$font" "$height" "$title" >"$4" || fail "the driver did not draw the title"
+  read -r tw th <"$4"
+  left=$(((W - tw) / 2)) right=$(((W - tw) / 2 + tw))
+  [ "$left" -ge 0 ] || left=0
+  [ "$right" -le "$W" ] || right=$W
+  base=$((H / 2 - th))
+  middle=$(python3 "$GIF_PICTURE" middle "$3") || fail "the template is not a GIF giflib reads"
+  if [ "$middle" = flat ]; then top=$((base / 2)); else top=$((base / 4)); fi
+  bottom=$((top + th))
+  [ "$top" -ge 0 ] || top=0
+  [ "$bottom" -le "$H" ] || bottom=$H
+  rect="$left $top $right $bottom"
 }

@@ -10,6 +10,10 @@ Frames are decoded with giflib (gif_check.py) as they look on the logical screen
       frame N is the known picture of frame number F in a W x H window (a flat border
       of B around it); compared by 4 x 4 block means (see below); the frame number
       shown in the cells must be F
+  gif_picture.py cut GIF N W H --frame F --rect L T R B [--visible L T R B]
+      frame N is the part L..R, T..B (right and bottom exclusive) of the known picture
+      of frame number F in a W x H window, black outside the visible rectangle (frame
+      coordinates: the part that was off the screen); compared by 4 x 4 block means
   gif_picture.py quadrants GIF N [--rect L T R B]
       the four flat quadrants of a resized picture (in that rectangle of frame N)
   gif_picture.py colours GIF [N]
@@ -148,6 +152,20 @@ def picture(path, n, w, h, number, border):
             return picture_pixel(x - border, y - border, pw, ph, number)
         return (90, 90, 90)
     check_blocks(frame, want, "the picture of frame %d" % number)
+
+
+def cut(path, n, w, h, number, rect, visible):
+    frame = Frame(path, n)
+    left, top, right, bottom = rect
+    if (frame.w, frame.h) != (right - left, bottom - top):
+        sys.exit("%s is %dx%d, not the %dx%d of the cut" % (frame.name(), frame.w, frame.h, right - left, bottom - top))
+    vl, vt, vr, vb = visible or (0, 0, frame.w, frame.h)
+
+    def want(x, y):
+        if not (vl <= x < vr and vt <= y < vb):
+            return (0, 0, 0)
+        return picture_pixel(x + left, y + top, w, h, number)
+    check_blocks(frame, want, "the part %d,%d-%d,%d of the picture of frame %d" % (left, top, right, bottom, number))
 
 
 def quadrants(path, n, rect):
@@ -360,6 +378,9 @@ def main(args):
     elif len(args) >= 5 and args[0] == "picture" and "--frame" in args:
         picture(args[1], int(args[2]), int(args[3]), int(args[4]), int_option(args, "--frame", 0),
                 int_option(args, "--border", 0))
+    elif len(args) >= 5 and args[0] == "cut" and "--frame" in args and "--rect" in args:
+        cut(args[1], int(args[2]), int(args[3]), int(args[4]), int_option(args, "--frame", 0),
+            rect_option(args, "--rect"), rect_option(args, "--visible"))
     elif len(args) in (3, 8) and args[0] == "quadrants":
         quadrants(args[1], int(args[2]), rect_option(args, "--rect"))
     elif len(args) in (2, 3) and args[0] == "colours":

@@ -335,7 +335,37 @@ int HintSize(int argc, char** argv) {
   return 0;
 }
 
+// The control panel: the visible tool-window dialog that the main window owns.
+HWND FindPanel(const void*) {
+  HWND mainWindow = FindWindowA("FrimBola", nullptr);
+  if (!mainWindow) return nullptr;
+  for (HWND window = nullptr; (window = FindWindowExA(nullptr, window, "#32770", nullptr)) != nullptr;) {
+    if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == mainWindow &&
+        (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+HWND NoPanel(const void*) { return FindPanel(nullptr) ? nullptr : GetDesktopWindow(); }
+
+int Panel(int argc, char** argv) {
+  HWND panel = WaitFor(ParseMs(argc, argv, 0, 10000), FindPanel, nullptr);
+  if (!panel) return Fail("no control panel");
+  PrintFormat("0x%08lx\t", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(panel)));
+  PrintLine(TextOf(panel));
+  return 0;
+}
+
+int PanelGone(int argc, char** argv) {
+  if (!WaitFor(ParseMs(argc, argv, 0, 10000), NoPanel, nullptr)) return Fail("the control panel is still open");
+  return 0;
+}
+
 const DriverCommand kCommands[] = {
+    {"panel", "[MS]   prints \"HWND<TAB>CAPTION\" of the control panel once it is open", Panel},
+    {"panel-gone", "[MS]   waits until no control panel is open", PanelGone},
     {"dialog", "[CAPTION|\"\"|0xHWND] [MS]   prints the handle and caption, then \"CLASS<TAB>ID<TAB>STATE<TAB>TEXT\" per control", Dialog},
     {"message-box-text", "[MS] [--press BUTTONID | --keep]   prints the text of the \"Frimbola\" box, then presses a button (the first one)", MessageBoxText},
     {"dialog-press", "CAPTION|0xHWND BUTTONID [MS]", DialogPress},

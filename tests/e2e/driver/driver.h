@@ -26,6 +26,7 @@ std::span<const DriverCommand> ProcessCommands();
 std::span<const DriverCommand> PlayerCommands();
 std::span<const DriverCommand> GifCommands();
 std::span<const DriverCommand> ClipboardCommands();
+std::span<const DriverCommand> CompanionCommands();
 
 // Prints "driver: " and the message on stderr; returns 1 for "return Fail(...)".
 int Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -184,6 +184,8 @@ struct PlayerKind {
   // False for a stand-in the program must not photograph: a store frame without its
   // input sink shows the picture, but in no window the program may take.
   bool captureTarget;
+  // A top-level window with a caption and borders, the picture in its client area.
+  bool framed = false;
 };
 
 // Titles are the players' own: "映画 & テレビ" reaches the window in CP932.
@@ -212,6 +214,9 @@ const PlayerKind kKinds[] = {
     {"gom", {{"GomPlayer1.x", "GOM Player", false}, {"GomVideo", "", true}}, true},
     // The video window has a child of its own: that child is what the program takes.
     {"gom-child", {{"GomPlayer1.x", "GOM Player", false}, {"GomVideo", "", false}, {"GomVideoSurface", "", true}}, true},
+    // A window no player search finds, with a caption and borders: what a region marked
+    // over a browser's video lies in. W x H and X,Y are its client area's.
+    {"framed", {{"FrimbolaFramedPicture", "Picture", true}}, false, true},
 };
 
 bool RegisterPlayerClass(const char* name) {
@@ -280,12 +285,22 @@ int RunPlayer(int argc, char** argv) {
     const int grow = 2 * kMargin * (levels - 1 - level);
     const int left = level == 0 ? x - kMargin * (levels - 1) : kMargin;
     const int top = level == 0 ? y - kMargin * (levels - 1) : kMargin;
-    HWND window = level == 0
+    HWND window = nullptr;
+    if (level == 0 && kind->framed) {
+      const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+      RECT frame{x, y, x + w, y + h};
+      AdjustWindowRectEx(&frame, style, FALSE, WS_EX_TOPMOST);
+      window = CreateWindowExA(WS_EX_TOPMOST, levelInfo.className, levelInfo.title, style, frame.left, frame.top,
+                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    } else {
+      window = level == 0
         ? CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, levelInfo.className, levelInfo.title,
                           WS_POPUP | WS_CLIPCHILDREN, left, top, w + grow, h + grow, nullptr, nullptr,
                           GetModuleHandleA(nullptr), nullptr)
         : CreateWindowExA(0, levelInfo.className, levelInfo.title, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, left, top,
                           w + grow, h + grow, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
     if (!window) return Fail("CreateWindow \"%s\" failed (%lu)", levelInfo.className, GetLastError());
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&Player.roles[level]));
     if (level == 0) Player.top = window;
@@ -305,6 +320,11 @@ int RunPlayer(int argc, char** argv) {
   // What a capture must show: the video window's rectangle, or nothing at all.
   if (kind->captureTarget) PrintFormat("rect\t%ld\t%ld\t%ld\t%ld\n", area.left, area.top, area.right, area.bottom);
   else PrintLine("rect\tnone");
+  // Where the picture is: the video window's client area on the screen.
+  RECT client;
+  GetClientRect(Player.video, &client);
+  MapWindowPoints(Player.video, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  PrintFormat("client\t%ld\t%ld\t%ld\t%ld\n", client.left, client.top, client.right, client.bottom);
   PrintLine("ready");
 
   MSG msg;
@@ -416,11 +436,11 @@ int HoldKey(int argc, char** argv) {
 
 const DriverCommand kCommands[] = {
     {"player", "KIND [W H] [X Y] [--border N] [--animate MS] [--pattern picture|gradient|box] [--frame N] [--ms LIFE]"
-               "   windows of a player (wmp-skin wmp-app store-gom store-gom-nosink store-movies gom gom-child) whose "
-               "video window, W x H at X,Y (320 240 100 100), shows the known picture or pattern (inside a flat border "
+               "   windows of a player (wmp-skin wmp-app store-gom store-gom-nosink store-movies gom gom-child, or framed: "
+               "a captioned window no search finds) whose video window, W x H at X,Y (320 240 100 100), shows the known picture or pattern (inside a flat border "
                "of N; frame number N (0), counting every MS; message WM_USER+1 to the top window shows frame wParam); "
                "prints \"top<TAB>HWND\", \"video<TAB>HWND\", \"rect<TAB>L<TAB>T<TAB>R<TAB>B\" (or \"rect<TAB>none\" "
-               "when nothing may be captured) and \"ready\"; runs until WM_CLOSE or LIFE ms (60000)", RunPlayer},
+               "when nothing may be captured), \"client<TAB>L<TAB>T<TAB>R<TAB>B\" (the picture's area) and \"ready\"; runs until WM_CLOSE or LIFE ms (60000)", RunPlayer},
     {"set-title", "CLASS|0xHWND TEXT", SetTitle},
     {"window-rect", "CLASS|0xHWND   prints LEFT<TAB>TOP<TAB>RIGHT<TAB>BOTTOM", WindowRect},
     {"screen-hash", "LEFT TOP RIGHT BOTTOM   a digest of the screen's pixels there", ScreenHash},

@@ -10,18 +10,6 @@ start_program
 wait_main >/dev/null
 start_player gom gom 160 120 300 300 --animate 50
 
-# The taskbar of the virtual desktop draws the tray icons at its right end, with no
-# window of their own: the program's icon is the only one there.
-read -r tray_left tray_top tray_right tray_bottom <<<"$(drv window-rect Shell_TrayWnd)"
-tray_hash() { drv screen-hash $((tray_right - 40)) "$tray_top" "$tray_right" "$tray_bottom"; }
-wait_tray() {  # WANT_SAME HASH: waits until the tray area shows (or no longer shows) that hash
-  local waited=0 now
-  while now=$(tray_hash); { [ "$1" = same ] && [ "$now" != "$2" ]; } || { [ "$1" = other ] && [ "$now" = "$2" ]; }; do
-    [ "$waited" -lt 15 ] || fail "the tray icon did not change as expected within 3 s ($1 than $2)"
-    sleep 0.2
-    waited=$((waited + 1))
-  done
-}
 idle_icon=$(tray_hash)
 
 say "the hot key starts automatic capture: the capturing icon"

@@ -16,31 +16,14 @@ thumb="$((W / 4)) $((3 * H / 8)) $((W / 2 + W / 4)) $((H / 2 + 3 * H / 8))"
 set_options flags $((0x82)) intervaltimer 200 credittime 150
 start_program
 wait_main >/dev/null
+# The panel opened at the start holds the title in its box and saves it when it
+# closes: closed first, the titles below are the settings file's.
+drv post "$(drv panel | cut -f 1)" WM_COMMAND 2
+drv panel-gone
 start_player gom gom "$W" "$H" 300 300
 template=$(data_folder)/frame.gif
 [ -f "$template" ] || fail "no frame.gif in the data folder after the start"
 RECORD_BASE=1  # the credit frame's slot counts in the tray menu
-
-title_rect() {  # FONT TITLE TEMPLATE MASK: sets rect to "L T R B" of the title in a W x H
-  # credit frame; the title as drawn goes to the file MASK ("drv text-mask")
-  local font=$1 title=$2 extent tw th limit height=100 left right base top bottom middle
-  extent=$(drv text-extent "$font" 100 "$title") || fail "the driver did not measure the title"
-  read -r tw th <<<"$extent"
-  limit=$((8 * W / 10))
-  [ "$tw" -le "$limit" ] || height=$((limit * 100 / tw))
-  drv text-mask "$font" "$height" "$title" >"$4" || fail "the driver did not draw the title"
-  read -r tw th <"$4"
-  left=$(((W - tw) / 2)) right=$(((W - tw) / 2 + tw))
-  [ "$left" -ge 0 ] || left=0
-  [ "$right" -le "$W" ] || right=$W
-  base=$((H / 2 - th))
-  middle=$(python3 "$GIF_PICTURE" middle "$3") || fail "the template is not a GIF giflib reads"
-  if [ "$middle" = flat ]; then top=$((base / 2)); else top=$((base / 4)); fi
-  bottom=$((top + th))
-  [ "$top" -ge 0 ] || top=0
-  [ "$bottom" -le "$H" ] || bottom=$H
-  rect="$left $top $right $bottom"
-}
 
 check_credit_gif() {  # GIF TITLE-RECT COLOUR [--mask FILE] [--split-template]
   local gif=$1 rect=$2 colour=$3

@@ -4,7 +4,8 @@
 # method (sizemethod 1 limits the width, 2 fixes it, 3 fits a square of sizepixel)
 # gives trunc(W / g + 0.5) x trunc(H / g + 0.5). One palette for all frames (0x40)
 # gives one global table; space removal (0x10) cuts the flat border off every frame;
-# motion extraction (0x400) cuts every frame to the band where a box moves. Headless
+# motion extraction (0x400) cuts every frame to the band where a box moves, in the
+# window at the centre of the control panel's monitor. Headless
 # Chromium plays these GIFs as giflib reads them.
 source "$E2E_LIB"
 source "$(dirname "$E2E_LIB")/capture_lib.sh"
@@ -83,9 +84,13 @@ stop_program
 
 say "motion extraction: frames cut to the band where the box moves"
 set_options flags $((0x402)) colors 4
+# With the control panel open the take's first frame photographs the window at the
+# centre of the panel's monitor: the player's video lies there, the panel aside.
+drv pointer 1100 100
 start_program
 wait_main >/dev/null
-start_player box gom 200 120 300 300 --pattern box
+drv panel >/dev/null || fail "GIF mode opened no control panel"
+start_player box gom 200 120 540 452 --pattern box
 record_frames 0 3
 watch_build motion --dialogs 2
 build_from_menu

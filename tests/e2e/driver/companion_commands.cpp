@@ -1,0 +1,106 @@
+// A stand-in for the region-selection companion: a window of its class that logs what
+// the control panel sends it and, asked for a region, reports the next rectangle of
+// its list to the panel that registered, as the companion does once the user marked one.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/app.h"
+#include "tests/e2e/driver/driver.h"
+
+namespace {
+
+// Posted to itself: the report goes out after the panel's request has been answered,
+// as it would once a person has marked the rectangle.
+constexpr UINT kSendReport = WM_APP + 1;
+
+struct Report {
+  int left, top, right, bottom;
+};
+
+struct QvState {
+  HWND panel = nullptr;
+  std::vector<Report> reports;
+  std::size_t next = 0;
+};
+QvState Qv;
+
+WPARAM Pack(int low, int high) {
+  return static_cast<WPARAM>(static_cast<DWORD>(static_cast<WORD>(low)) | (static_cast<DWORD>(static_cast<WORD>(high)) << 16));
+}
+
+LRESULT CALLBACK QvProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_REGIONSELECTED:
+      PrintFormat("message\t0x%08lx\t%ld\n", static_cast<unsigned long>(wParam), static_cast<long>(lParam));
+      if (lParam == WM_REGIONSELECTED) Qv.panel = reinterpret_cast<HWND>(wParam);
+      else if (lParam == 0 && reinterpret_cast<HWND>(wParam) == Qv.panel) Qv.panel = nullptr;
+      else if (wParam == 0 && lParam == 2) PostMessageA(window, kSendReport, 0, 0);
+      return 0;
+    case kSendReport: {
+      if (!Qv.panel || Qv.next >= Qv.reports.size()) {
+        PrintLine("report\tnone");
+        return 0;
+      }
+      const Report& r = Qv.reports[Qv.next++];
+      DWORD_PTR result = 0;
+      if (!SendMessageTimeoutA(Qv.panel, WM_REGIONSELECTED, Pack(r.left, r.top), static_cast<LPARAM>(Pack(r.right, r.bottom)),
+                               SMTO_ABORTIFHUNG, 5000, &result)) {
+        PrintFormat("report\t%d,%d,%d,%d\tfailed\n", r.left, r.top, r.right, r.bottom);
+      } else {
+        PrintFormat("report\t%d,%d,%d,%d\t%lu\n", r.left, r.top, r.right, r.bottom, static_cast<unsigned long>(result));
+      }
+      return 0;
+    }
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+bool ParseReport(const char* text, Report* report) {
+  return std::sscanf(text, "%d,%d,%d,%d", &report->left, &report->top, &report->right, &report->bottom) == 4;
+}
+
+int QvWindow(int argc, char** argv) {
+  DWORD ms = 60000;
+  for (int i = 0; i < argc; ++i) {
+    Report report;
+    if (std::strcmp(argv[i], "--report") == 0 && i + 1 < argc && ParseReport(argv[i + 1], &report)) {
+      Qv.reports.push_back(report);
+      ++i;
+    } else if (std::strcmp(argv[i], "--ms") == 0 && i + 1 < argc) {
+      ms = ParseMs(argc, argv, ++i, ms);
+    } else {
+      return Fail("unexpected argument \"%s\"", argv[i]);
+    }
+  }
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = QvProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "Qv Touroku Kurasu";
+  if (!RegisterClassA(&windowClass)) return Fail("RegisterClass failed (%lu)", GetLastError());
+  HWND window = CreateWindowExA(0, windowClass.lpszClassName, "Qv", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                windowClass.hInstance, nullptr);
+  if (!window) return Fail("CreateWindow failed (%lu)", GetLastError());
+  ServeWindowFor(window, ms);
+  PrintLine("closed");
+  return 0;
+}
+
+const DriverCommand kCommands[] = {
+    {"qv", "[--report L,T,R,B]... [--ms MS]   a window of class \"Qv Touroku Kurasu\" that prints \"ready<TAB>HWND\", "
+           "then per message 1104 \"message<TAB>WPARAM<TAB>LPARAM\"; a request (0, 2) sends the panel that registered "
+           "the next rectangle (screen coordinates) and prints \"report<TAB>L,T,R,B<TAB>RESULT\" (\"report<TAB>none\" "
+           "when none is left); ends on WM_CLOSE or after MS (60000)", QvWindow},
+};
+
+}  // namespace
+
+std::span<const DriverCommand> CompanionCommands() { return kCommands; }
