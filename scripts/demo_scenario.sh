@@ -1,11 +1,12 @@
 # The run command's demo, run by tests/e2e/run_e2e.sh like a scenario (fresh Wine
 # prefix, virtual display, virtual desktop with taskbar and tray): a stand-in player
-# shows a moving picture, Frimbola records it in GIF mode with automatic capture
-# (every 200 ms, started from its tray menu), the tray menu's stop item builds the
-# animated GIF, and screenshots show the desktop while recording and the progress
-# dialog during the build; last the settings dialog opens from the tray menu and a
-# screenshot shows it with the hint of its prefix box. The GIF and the screenshots go
-# to $FRIMBOLA_DEMO_OUT.
+# shows a moving picture, Frimbola records it in GIF mode from its control panel
+# (automatic capture every 200 ms, started by the panel's first button), the panel's
+# build button stops the recording and builds the animated GIF, and screenshots show
+# the desktop with the panel while recording and the progress dialog during the
+# build; last the settings dialog opens from the tray menu and a screenshot shows it
+# with the hint of its prefix box. The GIF and the screenshots go to
+# $FRIMBOLA_DEMO_OUT.
 source "$E2E_LIB"
 
 say "settings: GIF mode, automatic capture every 200 ms"
@@ -18,15 +19,25 @@ timeout 120 wine "$FRIMBOLA_DEMO_PLAYER" 640 360 >/dev/null 2>&1 &
 player=$!
 drv wait-window GomPlayer1.x "" 20000 >/dev/null
 
-say "Frimbola starts and records"
+click_panel_button() {  # ID: a real click on a button of the control panel
+  local left top right bottom
+  read -r left top right bottom <<<"$(drv window-rect "$(drv control-handle "$panel" "$1")")"
+  drv click $(((left + right) / 2)) $(((top + bottom) / 2))
+}
+
+say "Frimbola starts with its control panel and records from it"
+drv pointer 1100 120  # the panel opens there, beside the player
 start_program
 wait_main >/dev/null
-drv menu-choose 6 >/dev/null
+panel=$(drv panel 10000 | cut -f 1) || fail "the control panel did not open"
+click_panel_button 1006
 sleep 8
+say "the panel counts: $(drv panel | cut -f 2)"
 screenshot desktop
 
-say "the stop item ends the recording and builds the GIF"
-drv menu-choose 7 >/dev/null
+say "the panel's build button ends the recording and builds the GIF"
+drv pointer 640 480  # the progress dialog opens there
+click_panel_button 1009
 if drv wait-window '#32770' 'Frimbola [アニメGIFの作成]' 20000 >/dev/null; then
   screenshot progress
 else

@@ -4,9 +4,9 @@
 #   prefix build/wineprefix, until it is quit from its tray menu. Arguments go to the
 #   program (an output folder, optionally as "-define=FOLDER" in double quotes).
 # - Without one, a demo runs on a virtual display: a stand-in video player shows a
-#   moving picture, Frimbola records it in GIF mode with automatic capture and builds
+#   moving picture, Frimbola records it in GIF mode from its control panel and builds
 #   an animated GIF. It prints where the GIF went, a screenshot of the desktop with
-#   the tray icon and one of the progress dialog during the build.
+#   the panel during the recording and one of the progress dialog during the build.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -42,7 +42,7 @@ FRIMBOLA_DEMO_OUT=$demo FRIMBOLA_DEMO_PLAYER=$root/$win/tools/demo_player.exe \
   scripts/demo_scenario.sh
 gif=$(find "$demo" -maxdepth 1 -name '*.gif' | head -n 1)
 echo "run: the animated GIF built from the recording: $gif"
-echo "run: the desktop while recording: $demo/desktop.png"
+echo "run: the desktop with the control panel while recording: $demo/desktop.png"
 [ -f "$demo/progress.png" ] && echo "run: the progress dialog during the build: $demo/progress.png"
 [ -f "$demo/settings.png" ] && echo "run: the settings dialog with a hint: $demo/settings.png"
 exit 0
