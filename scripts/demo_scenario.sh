@@ -36,15 +36,20 @@ say "the panel counts: $(drv panel | cut -f 2)"
 screenshot desktop
 
 say "the panel's build button ends the recording and builds the GIF"
-drv pointer 640 480  # the progress dialog opens there
 click_panel_button 1009
-if drv wait-window '#32770' 'Frimbola [アニメGIFの作成]' 20000 >/dev/null; then
+gif=$(pictures_folder)/Frimbola/A0001001.gif
+if progress=$(drv wait-window '#32770' 'Frimbola [アニメGIFの作成]' 20000); then
   screenshot progress
+  drv wait-gone "$progress" 120000 >/dev/null || fail "the build did not end"
 else
   say "the build ended before the progress dialog could be seen"
 fi
-gif=$(pictures_folder)/Frimbola/A0001001.gif
-drv wait-gone '#32770' 120000 >/dev/null || fail "the build did not end"
+waited=0
+until [ -s "$gif" ] && ! drv wait-window '#32770' 'Frimbola [アニメGIFの作成]' 100 >/dev/null 2>&1; do
+  [ "$waited" -lt 300 ] || fail "the build did not end"
+  sleep 0.2
+  waited=$((waited + 1))
+done
 
 say "the settings dialog, with a hint"
 drv pointer 640 480
