@@ -186,7 +186,7 @@ TEST(CreditTitleFromTextTest, FirstLineWithinTheBlockCutAtAWholeCharacter) {
     std::string bytes;
     std::string title;
   } cases[] = {
-      {std::string("Title\r\nsecond line", 20), "Title"},
+      {std::string("Title\r\nsecond line", 19), "Title"},  // the terminator too
       {"Title\nsecond", "Title"},
       {"Title\rsecond", "Title"},
       {"\r\nTitle", ""},
