@@ -68,12 +68,13 @@ fi
 
 say "fuzz smoke run"
 # target:seconds. The text readers are small and short inputs reach all of them quickly.
-for entry in gif_reader_fuzz:20 frame_layout_fuzz:20 command_line_fuzz:10 settings_text_fuzz:10 exec_list_fuzz:10; do
+for entry in gif_reader_fuzz:20 frame_layout_fuzz:20 clipboard_dib_fuzz:20 command_line_fuzz:10 settings_text_fuzz:10 exec_list_fuzz:10; do
   target=${entry%:*}
   seconds=${fuzz_seconds:-${entry#*:}}
   echo "$target: ${seconds} s"
   corpus=$(mktemp -d)
   [ "$target" = gif_reader_fuzz ] && cp tests/fuzz/corpus/gif/* "$corpus"/
+  [ "$target" = clipboard_dib_fuzz ] && cp tests/fuzz/corpus/dib/* "$corpus"/
   "build/fuzz/tests/$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>"build/fuzz/$target.log" ||
     { tail -n 60 "build/fuzz/$target.log"; rm -rf "$corpus"; exit 1; }
   tail -n 1 "build/fuzz/$target.log"
