@@ -61,6 +61,9 @@ bool BuildRecording(HWND owner, const Recording& recording, const char* path) {
   int delays[kFrameListSize];
   MakeDelayList(recording.times, count, ReadAnimeTimer(), GetIntervalTimer(), HasOption(OF_FOLLOWTIMES), delays);
 
+  // A window resized while it was recorded gives frames of another size: they take
+  // the first frame's, and the recording builds.
+  FitFramesToFirst(recording.frames, count);
   if (HasOption(OF_MOTION) && count > (credit ? 2 : 1)) CutToMovingArea(owner, recording, credit ? 1 : 0);
 
   if (credit && !recording.frames[0]) {

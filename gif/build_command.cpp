@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "capture/frame_image.h"
+#include "gif/resize.h"
 #include "gif/trim.h"
 
 int ColourCount(int colorsSetting) {
@@ -28,6 +29,36 @@ void MakeDelayList(const DWORD* captureTimes, int count, int animeTimer, int int
     const DWORD gap = static_cast<DWORD>(captureTimes[i + 1] - captureTimes[i]) / 10;
     if (static_cast<std::int64_t>(gap) < longest) delays[i] = static_cast<int>(gap);
   }
+}
+
+int FitFramesToFirst(HGLOBAL* frames, int count) {
+  if (!frames) return 0;
+  int first = 0;
+  while (first < count && !frames[first]) ++first;
+  if (first >= count) return 0;
+  int width, height;
+  {
+    FrameLock lock(frames[first]);
+    if (!lock.ok()) return 0;
+    width = lock.width();
+    height = lock.height();
+  }
+  int resampled = 0;
+  bool failed = false;
+  for (int slot = first + 1; slot < count; ++slot) {
+    if (!frames[slot]) continue;
+    {
+      FrameLock lock(frames[slot]);
+      if (lock.ok() && lock.width() == width && lock.height() == height) continue;
+    }
+    if (HGLOBAL fitted = ResizeFrame(frames[slot], width, height)) {
+      ReplaceFrame(&frames[slot], fitted);
+      ++resampled;
+    } else {
+      failed = true;
+    }
+  }
+  return failed ? -1 : resampled;
 }
 
 bool ExtractMotion(HGLOBAL* frames, int count, int first, const ProgressSink* progress) {

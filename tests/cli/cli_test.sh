@@ -58,6 +58,12 @@ check "a file that is no bitmap is named" expect_error 1 "text.bmp: not a suppor
 check "frames of different sizes are refused" expect_error 1 "frames of different sizes" \
   gif -o "$work/x.gif" "$work/up/frame000.bmp" "$work/small/frame000.bmp"
 check "nothing is written after an error" test ! -e "$work/x.gif" -a ! -e "$work/x.gif.partial"
+"${cli[@]}" gif --fit-sizes -o "$work/fit.gif" "$work/up/frame000.bmp" "$work/small/frame000.bmp" \
+  "$work/up/frame001.bmp" >/dev/null
+check "--fit-sizes resamples a frame of another size to the first frame's" \
+  test "$(identify -format '%w %h,' "$work/fit.gif")" = "64 48,64 48,64 48,"
+"${cli[@]}" gif --fit-sizes --interval 100 -o "$work/fit-same.gif" "$work"/up/frame*.bmp >/dev/null
+check "--fit-sizes leaves frames of one size as they were" cmp -s "$work/up.gif" "$work/fit-same.gif"
 check "an unknown option is a usage error" expect_error 2 "unknown option" gif --fast -o "$work/x.gif" "$work/up/frame000.bmp"
 check "a colour setting out of range is a usage error" expect_error 2 "colors" gif --colors 5 -o "$work/x.gif" "$work/up/frame000.bmp"
 check "--follow-times needs times" expect_error 2 "needs --times" gif --follow-times -o "$work/x.gif" "$work/up/frame000.bmp"

@@ -100,3 +100,28 @@ TEST(ExtractMotionTest, AnEqualFirstPairKeepsTheRightEdgeOfThePicture) {
     GlobalFree(frame);
   }
 }
+
+// A window resized during a recording: frames of another size take the first frame's
+// size (the credit slot before it stays empty); frames of that size are not touched.
+TEST(FitFramesToFirstTest, ResamplesOnlyFramesOfAnotherSize) {
+  UniqueFrame first = MakeFrame24(8, 6, [](int x, int y) { return Noise(x, y); });
+  UniqueFrame same = MakeFrame24(8, 6, [](int x, int y) { return Noise(x, y, 2); });
+  HGLOBAL frames[] = {nullptr, first.release(), MakeFlatFrame24(4, 3, {200, 10, 10}).release(), same.release(),
+                      MakeFlatFrame24(16, 12, {10, 200, 10}).release()};
+  HGLOBAL untouched[] = {frames[1], frames[3]};
+  EXPECT_EQ(FitFramesToFirst(frames, 5), 2);
+  EXPECT_EQ(frames[0], nullptr);
+  EXPECT_EQ(frames[1], untouched[0]);
+  EXPECT_EQ(frames[3], untouched[1]);
+  for (int slot = 1; slot < 5; ++slot) {
+    EXPECT_EQ(FrameWidth(frames[slot]), 8) << slot;
+    EXPECT_EQ(FrameHeight(frames[slot]), 6) << slot;
+  }
+  EXPECT_EQ(PixelAt(frames[2], 7, 5), (Rgb{200, 10, 10}));
+  EXPECT_EQ(PixelAt(frames[4], 0, 0), (Rgb{10, 200, 10}));
+  for (HGLOBAL frame : frames) {
+    if (frame) GlobalFree(frame);
+  }
+  HGLOBAL none[] = {nullptr, nullptr};
+  EXPECT_EQ(FitFramesToFirst(none, 2), 0);
+}

@@ -50,6 +50,8 @@ const char kHelp[] =
     "  --times T0,T1,...     capture times of the frames in milliseconds (one per frame)\n"
     "  --follow-times        each frame lasts until the next capture time, never longer than --delay\n"
     "  --motion              cut every frame to the area that moves through the middle row\n"
+    "  --fit-sizes           resample frames of another size to the first frame's size (as the\n"
+    "                        program does); without it, frames of different sizes are refused\n"
     "\n"
     "jpeg: writes each frame as the next numbered JPEG file DIR/PREFIX0001001.jpg ...\n"
     "followed by the four bytes \"c-QZ\", as the program's JPEG mode does.\n"
@@ -98,6 +100,7 @@ struct Options {
   std::vector<DWORD> times;
   bool followTimes = false;
   bool motion = false;
+  bool fitSizes = false;
   int quality = kDefaultJpegQuality;
   std::string prefix = kDefaultPrefix;
   int start = kDefaultFileCount;
@@ -159,6 +162,8 @@ int ParseArguments(int argc, char** argv, Options* options) {
       options->followTimes = true;
     } else if (arg == "--motion" && gif) {
       options->motion = true;
+    } else if (arg == "--fit-sizes" && gif) {
+      options->fitSizes = true;
     } else if (arg == "--quality" && !gif) {
       if (!number(-1000000, 1000000, &options->quality)) return UsageError("--quality takes 30..100");
       options->quality = ClampJpegQuality(options->quality);
@@ -217,7 +222,7 @@ int BuildGif(const Options& options) {
     if (list.frames.size() == 1) {
       width = lock.width();
       height = lock.height();
-    } else if (lock.width() != width || lock.height() != height) {
+    } else if (!options.fitSizes && (lock.width() != width || lock.height() != height)) {
       return Fail(path + ": frames of different sizes (" + std::to_string(lock.width()) + "x" +
                   std::to_string(lock.height()) + ", the first frame is " + std::to_string(width) + "x" +
                   std::to_string(height) + ")");
@@ -231,6 +236,9 @@ int BuildGif(const Options& options) {
   std::vector<int> delays(count);
   MakeDelayList(times.data(), count, delay, options.interval, options.followTimes, delays.data());
 
+  if (options.fitSizes && FitFramesToFirst(list.frames.data(), count) < 0) {
+    return Fail("the frames could not be resampled to the first frame's size (not enough memory)");
+  }
   CancelOnInterrupt();
   const ProgressSink progress = TerminalProgress();
   if (options.motion && count > 1) {
