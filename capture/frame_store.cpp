@@ -55,10 +55,14 @@ void WriteJpegFile(HGLOBAL frame, HWND owner) {
   char name[kPathSize + 32];
   if (FormatNumberedFileName(name, sizeof name, GetOutputFolder(), GetFilePrefix(), GetFileCount(), "jpg")) {
     if (std::FILE* file = std::fopen(name, "wb")) {
-      // A failed write keeps the number, so the next frame goes over the broken file.
+      // The writer closes the file in every case. A failed write (a full disk, a folder
+      // gone) keeps the number, and the file it began goes: no broken picture stays
+      // under the number.
       if (WriteJpegFrame(file, frame, GetJpegQuality()) == kJpegWriteOk) {
         AdvanceFileCount();
         ++SavedFileCount;
+      } else {
+        DeleteFileA(name);
       }
     }
   }
