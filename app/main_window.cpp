@@ -12,6 +12,7 @@
 #include "app/run_state.h"
 #include "app/settings.h"
 #include "app/tray_menu.h"
+#include "capture/clipboard_intake.h"
 #include "capture/frame_store.h"
 #include "capture/player_capture.h"
 #include "gif/anime_gif.h"
@@ -26,6 +27,7 @@ HWND MainWindow = nullptr;
 constexpr UINT kTrayIconId = 101;
 constexpr int kHotKeyId = 1;
 constexpr UINT_PTR kClipboardWaitTimer = 2;
+constexpr UINT kClipboardWaitMs = 1000;
 constexpr UINT_PTR kAutoCaptureTimer = 3;
 constexpr UINT_PTR kTrayIconTimer = 4;   // another try at the tray icon
 constexpr UINT kTrayIconRetryMs = 2000;
@@ -248,6 +250,11 @@ void UnregisterCaptureHotKey() {
   HotKeyRegistered = false;
 }
 
+void StartClipboardWait() {
+  SetRunState(RS_CLIPWAIT);
+  SetTimer(MainWindow, kClipboardWaitTimer, kClipboardWaitMs, nullptr);
+}
+
 void PauseAutoCaptureTimer() { KillTimer(MainWindow, kAutoCaptureTimer); }
 
 void RestartAutoCaptureTimer() {
@@ -299,7 +306,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       break;
     case WM_DRAWCLIPBOARD:
       if (NextClipboardViewer) SendMessageA(NextClipboardViewer, message, wParam, lParam);
-      // Frames from the clipboard come with the player's copy key, which is not built yet.
+      TakeClipboardFrame(hwnd);  // only while a player's picture is awaited
       return 1;
     case WM_CHANGECBCHAIN:
       if (reinterpret_cast<HWND>(wParam) == NextClipboardViewer)

@@ -20,3 +20,7 @@ void StopAutoCapture();
 // afterwards.
 void PauseAutoCaptureTimer();
 void RestartAutoCaptureTimer();
+
+// The wait for a picture a player copies: RS_CLIPWAIT, ended by timer 2 a second after
+// the last call (which also ends a single capture's hold on automatic capture).
+void StartClipboardWait();

@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "capture/frame_store.h"
 #include "capture/player_capture.h"
+#include "platform/scoped_win.h"
 #include "res/resource.h"
 #include "ui/about_box.h"
 #include "ui/dialog_placement.h"
@@ -116,10 +117,9 @@ void TakeFocus(HWND anchor) {
   HWND foreground = GetForegroundWindow();
   DWORD other = foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
   DWORD self = GetCurrentThreadId();
-  if (other && other != self && AttachThreadInput(self, other, TRUE)) {
-    SetFocus(anchor);
-    AttachThreadInput(self, other, FALSE);
-  }
+  if (!other || other == self) return;
+  ScopedThreadInput attached(self, other);
+  if (attached.ok()) SetFocus(anchor);
 }
 
 void Act(UINT id, HWND owner) {

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/settings.h"
 #include "capture/frame_store.h"
+#include "capture/key_emulation.h"
 #include "capture/screen_capture.h"
 #include "gif/trim.h"
 #include "platform/scoped.h"
@@ -171,9 +172,8 @@ int CapturePlayerApp() {
     if (!inputSink) return 0;
     return CaptureIntoPending(inputSink);
   }
-  // Asking the player for its picture through its copy key is not wired in yet;
-  // with that option on, the player's window is not photographed either.
-  if (HasOption(OF_KEYEMULATION)) return 0;
+  // With key emulation the player is asked for its picture instead of photographed.
+  if (HasOption(OF_KEYEMULATION)) return RequestPlayerCopy();
 
   HWND player = FindWindowA("GomPlayer1.x", nullptr);
   HWND video = player ? FindWindowExA(player, nullptr, "GomVideo", nullptr) : nullptr;

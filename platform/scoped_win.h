@@ -117,6 +117,24 @@ class ScopedClipboard {
   bool open_;
 };
 
+// Another thread's input attached to this one's until the end of the scope.
+class ScopedThreadInput {
+ public:
+  ScopedThreadInput(DWORD other, DWORD self)
+      : other_(other), self_(self), attached_(AttachThreadInput(other, self, TRUE) != 0) {}
+  ~ScopedThreadInput() {
+    if (attached_) AttachThreadInput(other_, self_, FALSE);
+  }
+  ScopedThreadInput(const ScopedThreadInput&) = delete;
+  ScopedThreadInput& operator=(const ScopedThreadInput&) = delete;
+  bool ok() const { return attached_; }
+
+ private:
+  DWORD other_;
+  DWORD self_;
+  bool attached_;
+};
+
 // An icon from LoadImage, destroyed with DestroyIcon.
 class ScopedIcon {
  public:
