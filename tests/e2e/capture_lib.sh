@@ -9,6 +9,10 @@
 #                                      ("L T R B" of the window the program must capture) and
 #                                      PLAYER_CLIENT ("L T R B" of the picture on the screen)
 #   stop_player NAME                   closes it and waits for it to end
+# GOM Player's copy key (drv gom-copy: a "GXWINDOW" window that answers Ctrl+C with a picture):
+#   start_copier [ARGS...]             starts one in the background (log: $E2E_OUT/copier.out)
+#   stop_copier                        closes it and waits for it to end
+#   copier_lines                       what it printed so far, without "ready"
 # The tray icon (the program's is the only one in the virtual desktop's tray):
 #   tray_hash                          a digest of what the tray's right end shows
 #   wait_tray same|other HASH          waits until it shows that digest again, or another one
@@ -137,3 +141,25 @@ wait_tray() {
     waited=$((waited + 1))
   done
 }
+
+COPIER_PID=
+start_copier() {
+  local out=$E2E_OUT/copier.out waited=0
+  : >"$out"
+  drv gom-copy "$@" >>"$out" 2>&1 &
+  COPIER_PID=$!
+  until grep -q '^ready' "$out" 2>/dev/null; do
+    kill -0 "$COPIER_PID" 2>/dev/null || fail "the copier ended: $(cat "$out")"
+    [ "$waited" -lt 150 ] || fail "the copier was not ready within 15 s"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
+stop_copier() {
+  drv post GXWINDOW WM_CLOSE
+  wait "$COPIER_PID" || fail "the copier failed: $(cat "$E2E_OUT/copier.out")"
+  COPIER_PID=
+}
+
+copier_lines() { grep -v '^ready' "$E2E_OUT/copier.out"; }

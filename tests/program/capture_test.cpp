@@ -10,11 +10,14 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
+#include "app/run_state.h"
+#include "capture/clipboard_intake.h"
 #include "capture/frame_image.h"
 #include "capture/frame_store.h"
 #include "capture/player_capture.h"
 #include "capture/screen_capture.h"
 #include "tests/program/program_paths.h"
+#include "tests/support/packed_dib.h"
 #include "tests/support/test_frames.h"
 #include "ui/dialog_placement.h"
 #include "ui/gif_panel.h"
@@ -444,6 +447,53 @@ TEST_F(CaptureTest, MotionExtractionKeepsTheCentreWindowOfTheTake) {
   EXPECT_TRUE(ShowsWindow(UniqueFrame(TakePendingFrame()).get(), second, 52));
   CloseGifPanel();
   EXPECT_EQ(GetGifPanel(), nullptr);
+  PumpMessages();
+}
+
+// The clipboard's bitmap while a player's picture is awaited: a bitmap the program
+// cannot read leaves the frame that was waiting, and both leave the clipboard; a
+// readable one replaces it. Nothing is taken while no picture is awaited.
+TEST_F(CaptureTest, ClipboardBitmapReplacesThePendingFrameOnlyWithAFrame) {
+  auto put = [](const std::vector<std::uint8_t>& bytes) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    EXPECT_NE(SetClipboardData(CF_DIB, block), nullptr);
+    CloseClipboard();
+  };
+  auto clipboardHasDib = [] { return IsClipboardFormatAvailable(CF_DIB) != 0; };
+  DibForm form;
+  form.bitCount = 32;
+  const std::vector<std::uint8_t> good = MakePackedDib(form, 20, 10, [](int x, int y) {
+    const Rgb c = Noise(x, y, 61);
+    return static_cast<std::uint32_t>(c.red) << 16 | c.green << 8 | c.blue;
+  });
+  std::vector<std::uint8_t> lying = good;
+  lying[8] = 40;  // 40 rows in a block of 10
+
+  put(good);
+  TakeClipboardFrame(main_);
+  EXPECT_FALSE(HasPendingFrame()) << "taken without a wait";
+  EXPECT_TRUE(clipboardHasDib());
+
+  SetPendingFrame(NewFrameImage(16, 16, 24, 0));
+  SetRunState(RS_CLIPWAIT);
+  put(lying);
+  TakeClipboardFrame(main_);
+  EXPECT_FALSE(clipboardHasDib());
+  UniqueFrame waiting(TakePendingFrame());
+  EXPECT_EQ(FrameWidth(waiting.get()), 16) << "the waiting frame went with the broken bitmap";
+
+  put(good);
+  TakeClipboardFrame(main_);
+  EXPECT_FALSE(clipboardHasDib());
+  UniqueFrame taken(TakePendingFrame());
+  ASSERT_EQ(FrameWidth(taken.get()), 20);
+  EXPECT_EQ(FrameBitCount(taken.get()), 24);
+  EXPECT_EQ(PixelAt(taken.get(), 19, 9), Noise(19, 9, 61));
+  ClearRunState(RS_CLIPWAIT);
   PumpMessages();
 }
 

@@ -37,9 +37,12 @@ int ClipboardBitmap(int, char**) {
   HDC screen = GetDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
   ReleaseDC(nullptr, screen);
-  if (bitmap && !SetClipboardData(CF_BITMAP, bitmap)) DeleteObject(bitmap);
+  const bool put = bitmap && SetClipboardData(CF_BITMAP, bitmap);
+  if (bitmap && !put) DeleteObject(bitmap);
   CloseClipboard();
-  return bitmap ? 0 : Fail("no bitmap");
+  if (!put) return Fail("no bitmap");
+  PrintFormat("put\t%lu\n", GetTickCount());  // when, for a scenario that times a wait
+  return 0;
 }
 
 // "empty", or the formats the clipboard holds, one a line.
@@ -57,7 +60,7 @@ int ClipboardFormats(int, char**) {
 
 const DriverCommand kCommands[] = {
     {"clipboard-text", "TEXT   puts the text (CF_TEXT) on the clipboard", ClipboardText},
-    {"clipboard-bitmap", "   puts an 8x8 bitmap (CF_BITMAP) on the clipboard", ClipboardBitmap},
+    {"clipboard-bitmap", "   puts an 8x8 bitmap (CF_BITMAP) on the clipboard, prints \"put<TAB>TICKS\"", ClipboardBitmap},
     {"clipboard-formats", "   prints the formats on the clipboard, or \"empty\"", ClipboardFormats},
 };
 

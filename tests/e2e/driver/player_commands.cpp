@@ -23,6 +23,7 @@
 
 #include "platform/scoped_win.h"
 #include "tests/e2e/driver/driver.h"
+#include "tests/support/packed_dib.h"
 
 namespace {
 
@@ -78,13 +79,20 @@ struct PlayerState {
   unsigned frameNumber = 0;
   HWND top = nullptr;
   HWND video = nullptr;
+  HWND windows[kMaxLevels] = {};  // top level first
+  int levels = 0;
 };
 PlayerState Player;
+
+constexpr int kMargin = 10;
 
 constexpr UINT_PTR kLifeTimer = 1;
 constexpr UINT_PTR kFrameTimer = 2;
 // Sent to the top-level window: show frame number wParam, painted before the answer.
 constexpr UINT kSetFrameMessage = WM_USER + 1;
+// Sent to the top-level window: the video window becomes wParam x lParam, the windows
+// around it grow or shrink with it, and all is painted before the answer.
+constexpr UINT kResizeMessage = WM_USER + 2;
 
 void PaintVideo(HWND window, HDC dc) {
   RECT client;
@@ -150,6 +158,17 @@ LRESULT CALLBACK PlayerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (Player.video) InvalidateRect(Player.video, nullptr, FALSE);
       }
       return 0;
+    case kResizeMessage:
+      if (window != Player.top) break;
+      // Each level keeps its margin of kMargin around the one inside it.
+      for (int level = 0; level < Player.levels; ++level) {
+        const int grow = 2 * kMargin * (Player.levels - 1 - level);
+        SetWindowPos(Player.windows[level], nullptr, 0, 0, static_cast<int>(wParam) + grow, static_cast<int>(lParam) + grow,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      RedrawWindow(Player.top, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      GdiFlush();
+      return 1;
     case kSetFrameMessage:
       if (window != Player.top) break;
       Player.frameNumber = static_cast<unsigned>(wParam);
@@ -175,8 +194,6 @@ struct Level {
   const char* title;
   bool video;
 };
-
-constexpr int kMargin = 10;
 
 struct PlayerKind {
   const char* name;
@@ -303,6 +320,8 @@ int RunPlayer(int argc, char** argv) {
     }
     if (!window) return Fail("CreateWindow \"%s\" failed (%lu)", levelInfo.className, GetLastError());
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&Player.roles[level]));
+    Player.windows[level] = window;
+    Player.levels = level + 1;
     if (level == 0) Player.top = window;
     if (levelInfo.video) Player.video = window;
     parent = window;
@@ -332,6 +351,171 @@ int RunPlayer(int argc, char** argv) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  PrintLine("closed");
+  return 0;
+}
+
+// GOM Player's copy key: a top-level window of class and title "GXWINDOW" that, on the
+// C key while Ctrl reads as held, puts the known picture (frame number = copies so far)
+// on the clipboard as CF_DIB in one of the forms programs write, or a broken one.
+struct CopyState {
+  const char* form = "24";
+  int width = 160;
+  int height = 120;
+  unsigned copies = 0;
+};
+CopyState Copier;
+constexpr UINT_PTR kCtrlCheckTimer = 3;
+
+std::uint32_t PackedPixel(int x, int y) {
+  const Rgb c = PicturePixel(x, y, Copier.width, Copier.height, Copier.copies);
+  return static_cast<std::uint32_t>(c.r) << 16 | c.g << 8 | c.b;
+}
+
+// The picture as the form asks; empty for a form the stand-in does not know.
+std::vector<std::uint8_t> CopiedPicture(const std::string& name) {
+  const int w = Copier.width, h = Copier.height;
+  DibForm form;
+  if (name == "24" || name == "lying") {
+    std::vector<std::uint8_t> bytes = MakePackedDib(form, w, h, PackedPixel);
+    if (name == "lying") {  // a header that claims 50 rows more than the block holds
+      const std::int32_t rows = h + 50;
+      std::memcpy(bytes.data() + 8, &rows, 4);
+    }
+    return bytes;
+  }
+  if (name == "tiny") return MakePackedDib(form, 1, 1, PackedPixel);
+  if (name == "short") {  // a block that ends inside its header
+    std::vector<std::uint8_t> bytes = MakePackedDib(form, w, h, PackedPixel);
+    bytes.resize(20);
+    return bytes;
+  }
+  if (name == "topdown") {
+    form.topDown = true;
+    return MakePackedDib(form, w, h, PackedPixel);
+  }
+  if (name == "32") {
+    form.bitCount = 32;
+    return MakePackedDib(form, w, h, [](int x, int y) { return 0xFF000000u | PackedPixel(x, y); });
+  }
+  if (name == "v5") {
+    form.headerSize = 124, form.bitCount = 32, form.bitfields = true, form.topDown = true;
+    form.masks[0] = 0xFF0000, form.masks[1] = 0xFF00, form.masks[2] = 0xFF;
+    return MakePackedDib(form, w, h, PackedPixel);
+  }
+  if (name == "fields16") {
+    form.bitCount = 16, form.bitfields = true;
+    form.masks[0] = 0xF800, form.masks[1] = 0x07E0, form.masks[2] = 0x001F;
+    return MakePackedDib(form, w, h, [](int x, int y) {
+      const std::uint32_t c = PackedPixel(x, y);
+      return ((c >> 19) & 0x1F) << 11 | ((c >> 10) & 0x3F) << 5 | ((c >> 3) & 0x1F);
+    });
+  }
+  if (name == "pal8") {
+    // Every colour of the picture in the table, in the order met (the picture has
+    // fewer than 256 at a width of at most 250).
+    form.bitCount = 8;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t c = PackedPixel(x, y);
+        bool known = false;
+        for (std::uint32_t entry : form.table) known = known || entry == c;
+        if (!known && form.table.size() < 256) form.table.push_back(c);
+      }
+    }
+    return MakePackedDib(form, w, h, [&form](int x, int y) {
+      const std::uint32_t c = PackedPixel(x, y);
+      for (std::size_t i = 0; i < form.table.size(); ++i) {
+        if (form.table[i] == c) return static_cast<std::uint32_t>(i);
+      }
+      return 0u;
+    });
+  }
+  return {};
+}
+
+bool PutCopy() {
+  const std::string name = Copier.form;
+  std::vector<std::uint8_t> bytes = CopiedPicture(name);
+  if (bytes.empty() && name != "zero") return false;
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  bool put = false;
+  if (block) {
+    if (!bytes.empty()) {
+      std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+      GlobalUnlock(block);
+    }
+    put = SetClipboardData(CF_DIB, block) != nullptr;
+    if (!put) GlobalFree(block);
+  }
+  CloseClipboard();
+  return put;
+}
+
+LRESULT CALLBACK CopierProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN: {
+      const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+      PrintFormat("keydown\t0x%02lx\tctrl=%d\t%lu\n", static_cast<unsigned long>(wParam), ctrl ? 1 : 0, GetTickCount());
+      if (wParam == 'C' && ctrl) {
+        const bool put = PutCopy();
+        PrintFormat("copy\t%u\t%s\t%s\n", Copier.copies, Copier.form, put ? "put" : "failed");
+        ++Copier.copies;
+      }
+      return 0;
+    }
+    case WM_KEYUP:
+      PrintFormat("keyup\t0x%02lx\tctrl=%d\n", static_cast<unsigned long>(wParam), (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0);
+      SetTimer(window, kCtrlCheckTimer, 300, nullptr);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kCtrlCheckTimer) {
+        KillTimer(window, kCtrlCheckTimer);
+        BYTE keys[256];
+        const bool read = GetKeyboardState(keys) != 0;
+        PrintFormat("ctrl-later\t%d\n", read && (keys[VK_CONTROL] & 0x80) ? 1 : 0);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int RunCopier(int argc, char** argv) {
+  DWORD ms = 60000;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--form") == 0 && i + 1 < argc) {
+      Copier.form = argv[++i];
+    } else if (std::strcmp(argv[i], "--size") == 0 && i + 2 < argc) {
+      if (!ParseInt(argv[i + 1], &Copier.width) || !ParseInt(argv[i + 2], &Copier.height) || Copier.width < 1 ||
+          Copier.height < 1 || Copier.width > 250) {
+        return Fail("bad size");
+      }
+      i += 2;
+    } else if (std::strcmp(argv[i], "--ms") == 0 && i + 1 < argc) {
+      ms = ParseMs(argc, argv, ++i, ms);
+    } else {
+      return Fail("unexpected argument \"%s\"", argv[i]);
+    }
+  }
+  if (std::strcmp(Copier.form, "zero") != 0 && CopiedPicture(Copier.form).empty()) return Fail("unknown form \"%s\"", Copier.form);
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = CopierProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "GXWINDOW";
+  if (!RegisterClassA(&windowClass)) return Fail("RegisterClass failed (%lu)", GetLastError());
+  HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, "GXWINDOW", "GXWINDOW", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                windowClass.hInstance, nullptr);
+  if (!window) return Fail("CreateWindow failed (%lu)", GetLastError());
+  ServeWindowFor(window, ms);
   PrintLine("closed");
   return 0;
 }
@@ -438,9 +622,16 @@ const DriverCommand kCommands[] = {
     {"player", "KIND [W H] [X Y] [--border N] [--animate MS] [--pattern picture|gradient|box] [--frame N] [--ms LIFE]"
                "   windows of a player (wmp-skin wmp-app store-gom store-gom-nosink store-movies gom gom-child, or framed: "
                "a captioned window no search finds) whose video window, W x H at X,Y (320 240 100 100), shows the known picture or pattern (inside a flat border "
-               "of N; frame number N (0), counting every MS; message WM_USER+1 to the top window shows frame wParam); "
+               "of N; frame number N (0), counting every MS; message WM_USER+1 to the top window shows frame wParam, WM_USER+2 makes the video "
+               "window wParam x lParam); "
                "prints \"top<TAB>HWND\", \"video<TAB>HWND\", \"rect<TAB>L<TAB>T<TAB>R<TAB>B\" (or \"rect<TAB>none\" "
                "when nothing may be captured), \"client<TAB>L<TAB>T<TAB>R<TAB>B\" (the picture's area) and \"ready\"; runs until WM_CLOSE or LIFE ms (60000)", RunPlayer},
+    {"gom-copy", "[--form 24|32|topdown|fields16|pal8|v5|lying|short|zero|tiny] [--size W H] [--ms MS]   a window of class "
+                 "and title \"GXWINDOW\" that, on the C key while Ctrl reads as held, puts the known picture of W x H "
+                 "(160 x 120; frame number = copies so far) on the clipboard as CF_DIB in the form; prints \"ready<TAB>HWND\", "
+                 "per key \"keydown<TAB>VK<TAB>ctrl=0|1<TAB>TICKS\", \"copy<TAB>N<TAB>FORM<TAB>put|failed\", \"keyup<TAB>VK<TAB>"
+                 "ctrl=0|1\" and 300 ms later \"ctrl-later<TAB>0|1\" (its keyboard state); ends on WM_CLOSE or after MS",
+     RunCopier},
     {"set-title", "CLASS|0xHWND TEXT", SetTitle},
     {"window-rect", "CLASS|0xHWND   prints LEFT<TAB>TOP<TAB>RIGHT<TAB>BOTTOM", WindowRect},
     {"screen-hash", "LEFT TOP RIGHT BOTTOM   a digest of the screen's pixels there", ScreenHash},

@@ -125,10 +125,11 @@ HWND FindTarget(const char* name) {
 
 void ServeWindowFor(HWND window, DWORD ms) {
   PrintFormat("ready\t0x%08lx\n", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(window)));
-  SetTimer(window, 1, ms, nullptr);
+  constexpr UINT_PTR kLifeTimer = 1;  // the stand-in's own timers have other ids
+  SetTimer(window, kLifeTimer, ms, nullptr);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_TIMER && msg.hwnd == window) {
+    if (msg.message == WM_TIMER && msg.hwnd == window && msg.wParam == kLifeTimer) {
       DestroyWindow(window);
       continue;
     }

@@ -60,7 +60,7 @@ drv clipboard-text ff800
 refused_colour "five digits"
 drv clipboard-text ff80000
 refused_colour "seven digits"
-drv clipboard-bitmap
+drv clipboard-bitmap >/dev/null
 refused_colour "a bitmap"
 
 say "the folder browser"
