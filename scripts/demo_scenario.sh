@@ -8,6 +8,7 @@
 # with the hint of its prefix box. The GIF and the screenshots go to
 # $FRIMBOLA_DEMO_OUT.
 source "$E2E_LIB"
+source "$(dirname "$E2E_LIB")/panel_lib.sh"
 
 say "settings: GIF mode, automatic capture every 200 ms"
 qv=$(appdata_folder)/Qv
@@ -19,24 +20,18 @@ timeout 120 wine "$FRIMBOLA_DEMO_PLAYER" 640 360 >/dev/null 2>&1 &
 player=$!
 drv wait-window GomPlayer1.x "" 20000 >/dev/null
 
-click_panel_button() {  # ID: a real click on a button of the control panel
-  local left top right bottom
-  read -r left top right bottom <<<"$(drv window-rect "$(drv control-handle "$panel" "$1")")"
-  drv click $(((left + right) / 2)) $(((top + bottom) / 2))
-}
-
 say "Frimbola starts with its control panel and records from it"
 drv pointer 1100 120  # the panel opens there, beside the player
 start_program
 wait_main >/dev/null
-panel=$(drv panel 10000 | cut -f 1) || fail "the control panel did not open"
-click_panel_button 1006
+wait_panel
+click_button 1006
 sleep 8
-say "the panel counts: $(drv panel | cut -f 2)"
+say "the panel counts: $(panel_caption)"
 screenshot desktop
 
 say "the panel's build button ends the recording and builds the GIF"
-click_panel_button 1009
+click_button 1009
 gif=$(pictures_folder)/Frimbola/A0001001.gif
 if progress=$(drv wait-window '#32770' 'Frimbola [アニメGIFの作成]' 20000); then
   screenshot progress

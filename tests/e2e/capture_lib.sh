@@ -48,17 +48,10 @@ set_options() {
 }
 
 start_player() {
-  local name=$1 out=$E2E_OUT/player-$1.out waited=0
+  local name=$1 out=$E2E_OUT/player-$1.out
   shift
-  : >"$out"  # emptied here, not in the background job: no "ready" of an earlier player is read
-  drv player "$@" >>"$out" 2>&1 &
-  CAPTURE_PLAYER_PID[$name]=$!
-  until grep -q '^ready$' "$out" 2>/dev/null; do
-    kill -0 "${CAPTURE_PLAYER_PID[$name]}" 2>/dev/null || fail "player $name ended: $(cat "$out")"
-    [ "$waited" -lt 150 ] || fail "player $name was not ready within 15 s"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
+  start_helper "$out" '^ready$' "player $name" player "$@"
+  CAPTURE_PLAYER_PID[$name]=$HELPER_PID
   PLAYER_TOP=$(sed -n 's/^top\t//p' "$out")
   PLAYER_RECT=$(sed -n 's/^rect\t//p' "$out" | tr '\t' ' ')
   PLAYER_CLIENT=$(sed -n 's/^client\t//p' "$out" | tr '\t' ' ')
@@ -144,16 +137,8 @@ wait_tray() {
 
 COPIER_PID=
 start_copier() {
-  local out=$E2E_OUT/copier.out waited=0
-  : >"$out"
-  drv gom-copy "$@" >>"$out" 2>&1 &
-  COPIER_PID=$!
-  until grep -q '^ready' "$out" 2>/dev/null; do
-    kill -0 "$COPIER_PID" 2>/dev/null || fail "the copier ended: $(cat "$out")"
-    [ "$waited" -lt 150 ] || fail "the copier was not ready within 15 s"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
+  start_helper "$E2E_OUT/copier.out" '^ready' "the copier" gom-copy "$@"
+  COPIER_PID=$HELPER_PID
 }
 
 stop_copier() {

@@ -65,17 +65,10 @@ record_frames() {
 }
 
 watch_build() {
-  local name=$1 out=$E2E_OUT/watch-$1.out waited=0
+  local name=$1
   shift
-  : >"$out"
-  drv build-watch "$@" >>"$out" 2>&1 &
-  GIF_WATCH_PID[$name]=$!
-  until grep -q '^hooked$' "$out" 2>/dev/null; do
-    kill -0 "${GIF_WATCH_PID[$name]}" 2>/dev/null || fail "build-watch $name ended: $(cat "$out")"
-    [ "$waited" -lt 100 ] || fail "build-watch $name did not hook the program within 10 s"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
+  start_helper "$E2E_OUT/watch-$name.out" '^hooked$' "build-watch $name" build-watch "$@"
+  GIF_WATCH_PID[$name]=$HELPER_PID
 }
 
 end_watch() {

@@ -17,6 +17,9 @@
 #   wait_program [SECONDS]    waits until the background program ends; its exit code goes to PROGRAM_EXIT
 #   run_program TAIL [MS]     runs the program in the foreground; prints its exit code
 #   program_running           status 0 while the background program runs
+#   start_helper OUT PATTERN WHAT DRV-ARGS...   runs "drv DRV-ARGS" in the background, its output
+#                             in the file OUT, and waits (15 s) for a line matching PATTERN; its
+#                             pid goes to HELPER_PID (WHAT names it in a failure)
 #
 # Files:
 #   unix_path 'C:\x\y'        the Unix path of a path on drive C: of the prefix
@@ -132,6 +135,20 @@ start_program() {
   : >"$E2E_OUT/program.status"
   drv run --ms 150000 "$PROGRAM_WIN" "$tail" >"$E2E_OUT/program.status" 2>>"$E2E_OUT/program.log" &
   PROGRAM_RUNNER=$!
+}
+
+start_helper() {
+  local out=$1 pattern=$2 what=$3 waited=0
+  shift 3
+  : >"$out"  # emptied here, not in the background job: no line of an earlier helper is read
+  drv "$@" >>"$out" 2>&1 &
+  HELPER_PID=$!
+  until grep -q "$pattern" "$out" 2>/dev/null; do
+    kill -0 "$HELPER_PID" 2>/dev/null || fail "$what ended: $(cat "$out")"
+    [ "$waited" -lt 150 ] || fail "$what was not ready within 15 s"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
 }
 
 program_running() {

@@ -53,14 +53,8 @@ LRESULT CALLBACK QvProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       }
       return 0;
     }
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      return StandInDefault(window, message, wParam, lParam);
   }
 }
 
@@ -81,17 +75,7 @@ int QvWindow(int argc, char** argv) {
       return Fail("unexpected argument \"%s\"", argv[i]);
     }
   }
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = QvProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = "Qv Touroku Kurasu";
-  if (!RegisterClassA(&windowClass)) return Fail("RegisterClass failed (%lu)", GetLastError());
-  HWND window = CreateWindowExA(0, windowClass.lpszClassName, "Qv", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                windowClass.hInstance, nullptr);
-  if (!window) return Fail("CreateWindow failed (%lu)", GetLastError());
-  ServeWindowFor(window, ms);
-  PrintLine("closed");
-  return 0;
+  return RunStandIn("Qv Touroku Kurasu", "Qv", WS_POPUP, QvProc, ms);
 }
 
 const DriverCommand kCommands[] = {

@@ -49,9 +49,14 @@ DWORD ParseMs(int argc, char** argv, int index, DWORD fallback);
 HWND FindTarget(const char* name);
 // Polls (every 50 ms) until the function gives a window or the time is up.
 HWND WaitFor(DWORD ms, HWND (*find)(const void* context), const void* context);
-// Prints "ready<TAB>HANDLE" for a stand-in window of ours, then serves the thread's
-// messages until ms have passed and the window is destroyed.
-void ServeWindowFor(HWND window, DWORD ms);
+// A stand-in for another program's window: registers the class with the procedure,
+// makes a hidden window of the class and title, prints "ready<TAB>HANDLE", serves the
+// thread's messages until the window is destroyed (after ms at the latest), then
+// prints "closed". Returns the subcommand's status.
+int RunStandIn(const char* className, const char* title, DWORD style, WNDPROC procedure, DWORD ms);
+// What a stand-in's procedure does with every message it has no use for: WM_CLOSE
+// destroys the window, its destruction ends the loop, the rest goes to DefWindowProcA.
+LRESULT StandInDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The visible top-level window of the class (and title, ANSI like the driver's
 // arguments, when not null), or null.
 HWND FindVisibleTopLevel(const char* className, const char* title);

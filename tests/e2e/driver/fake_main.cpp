@@ -39,12 +39,6 @@ LRESULT CALLBACK FakeMainProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_COPYDATA:
       ReportCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
       return TRUE;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
     default:
       if (message >= WM_USER && message < 0x8000) {
         const char* name = PrivateMessageName(message);
@@ -52,27 +46,19 @@ LRESULT CALLBACK FakeMainProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         else PrintFormat("message\t%u\t%lu\t%ld\n", message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
         return 0;
       }
-      return DefWindowProcA(window, message, wParam, lParam);
+      return StandInDefault(window, message, wParam, lParam);
   }
 }
 
 int FakeMain(int argc, char** argv) {
   DWORD ms = ParseMs(argc, argv, 0, 60000);
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = FakeMainProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = "FrimBola";
-  if (!RegisterClassA(&windowClass)) return Fail("RegisterClass failed (%lu)", GetLastError());
-  HWND window = CreateWindowExA(0, "FrimBola", "", 0, 0, 0, 0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
-  if (!window) return Fail("CreateWindow failed (%lu)", GetLastError());
-  ServeWindowFor(window, ms);
-  return 0;
+  return RunStandIn("FrimBola", "", 0, FakeMainProc, ms);
 }
 
 const DriverCommand kCommands[] = {
     {"fake-main", "[MS]   a window of class \"FrimBola\" that prints \"ready<TAB>HWND\", then per WM_COPYDATA "
                   "\"copydata<TAB>DWDATA<TAB>CBDATA<TAB>HEX\" and \"copydata-text<TAB>TEXT\", per private message "
-                  "\"message<TAB>NAME<TAB>WPARAM<TAB>LPARAM\"; ends on WM_CLOSE or after MS (60000)", FakeMain},
+                  "\"message<TAB>NAME<TAB>WPARAM<TAB>LPARAM\" and \"closed\"; ends on WM_CLOSE or after MS (60000)", FakeMain},
 };
 
 }  // namespace

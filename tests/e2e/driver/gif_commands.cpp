@@ -115,16 +115,7 @@ LRESULT CALLBACK PindleProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     PrintFormat("message\t%lu\t%ld\t%s\n", static_cast<unsigned long>(wParam), static_cast<long>(lParam), file.c_str());
     return wParam == 1 ? Pindle.answer : 0;
   }
-  switch (message) {
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
-  }
+  return StandInDefault(window, message, wParam, lParam);
 }
 
 int PindleWindow(int argc, char** argv) {
@@ -136,17 +127,7 @@ int PindleWindow(int argc, char** argv) {
   if (!SHGetSpecialFolderPathA(nullptr, folder, CSIDL_APPDATA, FALSE)) return Fail("no application-data folder");
   std::snprintf(Pindle.exchangeFile, sizeof Pindle.exchangeFile, "%s\\Qv\\$pindle.gif", folder);
 
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = PindleProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = "Pindle API-kurasu";
-  if (!RegisterClassA(&windowClass)) return Fail("RegisterClass failed (%lu)", GetLastError());
-  HWND window = CreateWindowExA(0, windowClass.lpszClassName, "Pindle TSR", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                windowClass.hInstance, nullptr);
-  if (!window) return Fail("CreateWindow failed (%lu)", GetLastError());
-  ServeWindowFor(window, ms);
-  PrintLine("closed");
-  return 0;
+  return RunStandIn("Pindle API-kurasu", "Pindle TSR", WS_POPUP, PindleProc, ms);
 }
 
 // The credit title as the program draws it: the font it measures and draws with, the

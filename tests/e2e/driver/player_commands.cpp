@@ -479,14 +479,8 @@ LRESULT CALLBACK CopierProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
       }
       break;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return StandInDefault(window, message, wParam, lParam);
 }
 
 int RunCopier(int argc, char** argv) {
@@ -507,17 +501,7 @@ int RunCopier(int argc, char** argv) {
     }
   }
   if (std::strcmp(Copier.form, "zero") != 0 && CopiedPicture(Copier.form).empty()) return Fail("unknown form \"%s\"", Copier.form);
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = CopierProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = "GXWINDOW";
-  if (!RegisterClassA(&windowClass)) return Fail("RegisterClass failed (%lu)", GetLastError());
-  HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, "GXWINDOW", "GXWINDOW", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                windowClass.hInstance, nullptr);
-  if (!window) return Fail("CreateWindow failed (%lu)", GetLastError());
-  ServeWindowFor(window, ms);
-  PrintLine("closed");
-  return 0;
+  return RunStandIn("GXWINDOW", "GXWINDOW", WS_POPUP, CopierProc, ms);
 }
 
 int SetTitle(int argc, char** argv) {

@@ -123,7 +123,14 @@ HWND FindTarget(const char* name) {
   return FindWindowA(name, nullptr);
 }
 
-void ServeWindowFor(HWND window, DWORD ms) {
+int RunStandIn(const char* className, const char* title, DWORD style, WNDPROC procedure, DWORD ms) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = className;
+  if (!RegisterClassA(&windowClass)) return Fail("RegisterClass failed (%lu)", GetLastError());
+  HWND window = CreateWindowExA(0, className, title, style, 0, 0, 0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
+  if (!window) return Fail("CreateWindow failed (%lu)", GetLastError());
   PrintFormat("ready\t0x%08lx\n", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(window)));
   constexpr UINT_PTR kLifeTimer = 1;  // the stand-in's own timers have other ids
   SetTimer(window, kLifeTimer, ms, nullptr);
@@ -135,6 +142,21 @@ void ServeWindowFor(HWND window, DWORD ms) {
     }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
+  }
+  PrintLine("closed");
+  return 0;
+}
+
+LRESULT StandInDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
   }
 }
 

@@ -16,15 +16,8 @@ qv_out=$E2E_OUT/qv.out
 start_qv() {  # REPORT...: the stand-in, with the rectangles it reports in turn
   local args=() report
   for report in "$@"; do args+=(--report "$report"); done
-  : >"$qv_out"
-  drv qv "${args[@]}" >>"$qv_out" 2>&1 &
-  QV_PID=$!
-  local waited=0
-  until grep -q '^ready' "$qv_out" 2>/dev/null; do
-    [ "$waited" -lt 100 ] || fail "the companion stand-in did not start: $(cat "$qv_out")"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
+  start_helper "$qv_out" '^ready' "the companion stand-in" qv "${args[@]}"
+  QV_PID=$HELPER_PID
 }
 qv_lines() { grep -v '^ready' "$qv_out"; }
 ask_region() {  # WANT-RESULT: button 1010, then the stand-in's report and its result
