@@ -36,7 +36,7 @@ struct Channel {
 };
 
 // What the header says, once it has been found to fit the block.
-struct DibForm {
+struct DibLayout {
   int width = 0;
   int height = 0;  // rows, positive
   bool topDown = false;
@@ -52,7 +52,7 @@ bool KnownHeaderSize(std::uint32_t size) {
   return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
-bool ReadForm(const BYTE* bytes, std::size_t size, DibForm* form) {
+bool ReadForm(const BYTE* bytes, std::size_t size, DibLayout* form) {
   if (!bytes || size < 40) return false;
   const std::uint32_t headerSize = ReadU32(bytes);
   if (!KnownHeaderSize(headerSize) || headerSize > size) return false;
@@ -95,7 +95,7 @@ bool ReadForm(const BYTE* bytes, std::size_t size, DibForm* form) {
   return true;
 }
 
-void ConvertRow(const DibForm& form, const BYTE* source, BYTE* target) {
+void ConvertRow(const DibLayout& form, const BYTE* source, BYTE* target) {
   const Channel red(form.masks[0]), green(form.masks[1]), blue(form.masks[2]);
   for (int x = 0; x < form.width; ++x) {
     BYTE* out = target + 3 * x;
@@ -135,7 +135,7 @@ void ConvertRow(const DibForm& form, const BYTE* source, BYTE* target) {
 }  // namespace
 
 HGLOBAL FrameFromPackedDib(const BYTE* bytes, std::size_t size) {
-  DibForm form;
+  DibLayout form;
   if (!ReadForm(bytes, size, &form)) return nullptr;
   OwnedGlobal frame(NewFrameImage(form.width, form.height, 24, 0));
   if (!frame) return nullptr;
