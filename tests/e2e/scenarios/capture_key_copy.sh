@@ -68,6 +68,11 @@ for attempt in 1 2 3; do
   say "(the copy came $((put - first)) ms after the first request, $((put - second)) ms after the second: again)"
   sleep 1.2
   drv clipboard-formats >/dev/null
+  # An image copied within the first request's second became the next file.
+  if [ -f "$(frame_path "$number")" ]; then
+    wait_frame "$number"
+    number=$((number + 1))
+  fi
 done
 [ "$checked" = 1 ] || say "(not checked: this machine never copied within the window)"
 sleep 1.5

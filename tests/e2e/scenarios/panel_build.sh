@@ -56,7 +56,11 @@ check_eq "the saved title while the panel is open" "Saved title" "$(ini_value "$
 
 say "during a build: the clear key, the menu, Esc and the close box free nothing"
 record 6
-watch_build slow --slow 300
+# Everything read from the panel is read before the build: while it runs, the panel's
+# thread answers only at the build's reports.
+clear_button=$(button_centre 1008)
+clear_handle=$(drv control-handle "$PANEL" 1008)
+watch_build slow --slow 400
 drv pointer 300 800  # the progress dialog opens there, off the panel
 panel_key V
 waited=0
@@ -65,17 +69,31 @@ until grep -q '^open' "$E2E_OUT/watch-slow.out"; do
   sleep 0.1
   waited=$((waited + 1))
 done
-# The progress dialog has the focus: a click on the clear button gives it back to the
-# panel, whose keys then count.
-click_button 1008
-panel_key C
+# shellcheck disable=SC2086  # the centre is two numbers
+drv click $clear_button
+# The progress dialog has the keyboard's focus, and the desktop hands it over late
+# while the thread waits in the build: the panel's keys go to its button as the
+# keyboard would post them, through the build's message pump like real ones.
+button_key() {  # VK: a key press on the clear button
+  drv post "$clear_handle" WM_KEYDOWN "$1"
+  drv post "$clear_handle" WM_KEYUP "$1"
+}
+button_key 0x43  # C
 drv post "$PANEL" WM_CONTEXTMENU "$PANEL" -1
-panel_key esc
+button_key 0x1b  # Esc
 drv post "$PANEL" WM_COMMAND 2
-click_button 1007  # a frame taken while the build runs
-# Two more reports of the build after these: they were handled while it ran.
-sleep 1
-grep -q '^closed' "$E2E_OUT/watch-slow.out" && fail "the build ended before the keys had been handled"
+drv post "$PANEL" WM_COMMAND 1007  # a frame taken while the build runs
+# Everything above is handled at the build's next report; two more reports before it
+# closes show that it was handled while the build ran.
+reports() { grep -c '^progress' "$E2E_OUT/watch-slow.out"; }
+seen=$(reports)
+waited=0
+until [ "$(reports)" -ge $((seen + 2)) ]; do
+  grep -q '^closed' "$E2E_OUT/watch-slow.out" && fail "the build ended before the keys had been handled"
+  [ "$waited" -lt 50 ] || fail "the build made no report for 5 s"
+  sleep 0.1
+  waited=$((waited + 1))
+done
 ! drv menu-wait 200 --keep-open >/dev/null 2>&1 || fail "the panel's menu opened during the build"
 end_watch slow
 check_eq "frames of the GIF built meanwhile" 7 "$(gif_field "$(gif_path 1002)" frames)"
@@ -84,9 +102,9 @@ drv panel 1000 >/dev/null || fail "the panel closed during the build"
 say "the frame taken during the build opens the next recording"
 wait_caption "Frimbola (2/256)" 10
 say "automatic capture then records at every tick"
-panel_key Z
+button_key 0x5a  # Z
 wait_panel_frames 5 5
-panel_key Z
+button_key 0x5a
 
 say "the panel saves its title at close"
 drv post "$PANEL" WM_COMMAND 2
