@@ -39,6 +39,8 @@ enum MenuItem : UINT {
   kItemCloseMenu = 99,
 };
 
+// The manual ships beside the program; a copy left without it opens the help server's.
+const char kManualFile[] = "help.html";
 const char kManualAddress[] = "https://help.drennic.example/frimbola/help.html";
 
 // The click that closed a menu outside it must not reopen one when it lands on the
@@ -122,6 +124,16 @@ void TakeFocus(HWND anchor) {
   if (attached.ok()) SetFocus(anchor);
 }
 
+void OpenManual() {
+  char path[kPathSize] = {};
+  const char* manual = kManualAddress;
+  if (AppendPath(path, GetExeFolder()) && AppendPath(path, kManualFile)) {
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) manual = path;
+  }
+  ShellExecuteA(nullptr, "open", manual, nullptr, nullptr, SW_SHOW);
+}
+
 void Act(UINT id, HWND owner) {
   switch (id) {
     case kItemCapture:
@@ -148,7 +160,7 @@ void Act(UINT id, HWND owner) {
       PostMessageA(owner, WM_OPENSETTINGS, 0, 0);
       break;
     case kItemManual:
-      ShellExecuteA(nullptr, "open", kManualAddress, nullptr, nullptr, SW_SHOW);
+      OpenManual();
       break;
     case kItemClearFrames:
       if (RunStateHas(RS_AUTOCAPTURE)) StopAutoCapture();

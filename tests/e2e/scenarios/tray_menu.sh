@@ -1,6 +1,6 @@
 # The tray menu with the default settings: its items, the about box, the folder item,
-# automatic capture's items, a restart that builds a new main window with a fresh
-# state whose tray icon still opens the menu, and the quit item.
+# the manual item, automatic capture's items, a restart that builds a new main window
+# with a fresh state whose tray icon still opens the menu, and the quit item.
 source "$E2E_LIB"
 
 default_menu='1	キャプチャー <ctrl>+F12
@@ -44,6 +44,29 @@ check_eq "the menu after the about box" "$default_menu" "$(drv tray-menu)"
 say "the folder item opens the default output folder in the shell"
 drv menu-choose 8 >/dev/null
 drv wait-window ExplorerWClass Frimbola 20000 >/dev/null
+
+say "the manual item opens the help server's page, and the manual beside the program once it is there"
+# The shell's "open" of web addresses and of HTML files is pointed at a command that
+# notes what it was given.
+opened='C:\opened.txt'
+for key in 'HKCR\https\shell\open\command' 'HKCR\htmlfile\shell\open\command'; do
+  timeout 30 wine reg add "$key" /ve /d "cmd.exe /c echo %1>>$opened" /f >/dev/null 2>&1 || fail "reg add $key"
+done
+timeout 30 wine reg add 'HKCR\.html' /ve /d htmlfile /f >/dev/null 2>&1 || fail "reg add .html"
+opened_line() {  # N: waits for the Nth line the command noted
+  local waited=0
+  until [ "$(wc -l <"$(unix_path "$opened")" 2>/dev/null || echo 0)" -ge "$1" ]; do
+    [ "$waited" -lt 100 ] || fail "the manual item opened nothing (line $1)"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  sed -n "$1p" "$(unix_path "$opened")" | tr -d '\r'
+}
+drv menu-choose 11 >/dev/null
+check_eq "opened without a manual beside the program" "https://help.drennic.example/frimbola/help.html" "$(opened_line 1)"
+cp "$(dirname "$E2E_LIB")/../../docs/help.html" "$(dirname "$E2E_EXE")/help.html"
+drv menu-choose 11 >/dev/null
+check_contains "opened with the manual beside the program" 'C:\Program Files\Frimbola\help.html' "$(opened_line 2)"
 
 say "automatic capture: the start item turns into the stop item, and a restart stops it"
 drv menu-choose 6 >/dev/null
