@@ -1,0 +1,12 @@
+#include "companion/qv_region.h"
+
+std::uint32_t PackQvPair(int low, int high) {
+  return static_cast<std::uint32_t>(static_cast<std::uint16_t>(low)) |
+         (static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16);
+}
+
+void UnpackQvPair(std::uint64_t word, int* low, int* high) {
+  // A WPARAM is 64 bits wide in the x86_64 build; only its low 32 bits carry the pair.
+  *low = static_cast<std::int16_t>(static_cast<std::uint16_t>(word & 0xFFFF));
+  *high = static_cast<std::int16_t>(static_cast<std::uint16_t>((word >> 16) & 0xFFFF));
+}
