@@ -139,6 +139,35 @@ int PanelWindow(int argc, char** argv) {
   return RunStandIn("FrimbolaPanelStandIn", "Frimbola", WS_POPUP, PanelProc, ms);
 }
 
+// The time from Qv's request message to its overlay on the screen: until the overlay
+// is visible, and until a message sent to it comes back, which Qv's thread answers
+// only once it has painted the overlay and waits for input again.
+int QvOverlayTime(int, char**) {
+  HWND qv = FindWindowA(kQvClassName, nullptr);
+  if (!qv) return Fail("no Qv window");
+  LARGE_INTEGER frequency, start, shown, painted;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(qv, WM_REGIONSELECTED, 0, kQvRequest, SMTO_NORMAL, 5000, &result)) return Fail("no answer");
+  HWND overlay = nullptr;
+  for (;;) {
+    overlay = FindWindowA("Qv Sentaku", nullptr);
+    if (overlay && IsWindowVisible(overlay)) break;
+    QueryPerformanceCounter(&shown);
+    if (shown.QuadPart - start.QuadPart > frequency.QuadPart * 10) return Fail("no overlay within 10 s");
+    Sleep(1);
+  }
+  QueryPerformanceCounter(&shown);
+  SendMessageTimeoutA(overlay, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+  QueryPerformanceCounter(&painted);
+  const auto ms = [&](const LARGE_INTEGER& at) {
+    return static_cast<long>((at.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart);
+  };
+  PrintFormat("shown\t%ld\tpainted\t%ld\n", ms(shown), ms(painted));
+  return 0;
+}
+
 const DriverCommand kCommands[] = {
     {"qv", "[--report L,T,R,B]... [--ms MS]   a window of class \"Qv Touroku Kurasu\" that prints \"ready<TAB>HWND\", "
            "then per message 1104 \"message<TAB>WPARAM<TAB>LPARAM\"; a request (0, 2) sends the panel that registered "
@@ -147,6 +176,8 @@ const DriverCommand kCommands[] = {
     {"qv-panel", "[--answer 1|0|hang] [--ms MS]   a stand-in GIF panel: prints \"ready<TAB>HWND\", registers with Qv "
                  "(\"register<TAB>RESULT\", or none), then per report \"region<TAB>L,T,R,B<TAB>ANSWER\" (signed); answers "
                  "ANSWER (1), or sleeps 8 s first (hang, then \"woke\"); ends on WM_CLOSE or after MS (60000)", PanelWindow},
+    {"qv-overlay-time", "   asks Qv for a selection and prints \"shown<TAB>MS<TAB>painted<TAB>MS\": the time until its "
+                        "overlay is visible and until it has been painted", QvOverlayTime},
 };
 
 }  // namespace

@@ -159,8 +159,12 @@ int Drag(int argc, char** argv) {
     Sleep(30);
     const long long x = x1 + (x2 - x1) * step / kSteps, y = y1 + (y2 - y1) * step / kSteps;
     if (!SetCursorPos(static_cast<int>(x), static_cast<int>(y))) return Fail("SetCursorPos failed (%lu)", GetLastError());
+    // A move of nothing through the input queue: under Wine the warp above reaches the
+    // program by another path, and the release below must not overtake the last one.
+    INPUT still = MouseInput(MOUSEEVENTF_MOVE);
+    if (SendInput(1, &still, sizeof still) != 1) return Fail("SendInput failed (%lu)", GetLastError());
   }
-  Sleep(30);
+  Sleep(100);
   INPUT up = MouseInput(MOUSEEVENTF_LEFTUP);
   if (SendInput(1, &up, sizeof up) != 1) return Fail("SendInput failed (%lu)", GetLastError());
   return 0;

@@ -110,13 +110,15 @@ int TrayMenu(int argc, char** argv) {
 int MenuWait(int argc, char** argv) {
   bool keepOpen = false;
   DWORD ms = 10000;
+  const char* className = "FrimBola";
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--keep-open") == 0) keepOpen = true;
+    else if (std::strcmp(argv[i], "--class") == 0 && i + 1 < argc) className = argv[++i];
     else ms = ParseMs(argc, argv, i, ms);
   }
-  HWND mainWindow = FindWindowA("FrimBola", nullptr);
+  HWND mainWindow = FindWindowA(className, nullptr);
   DWORD pid = 0;
-  if (!mainWindow || !ProgramPid(mainWindow, &pid)) return Fail("no main window of class \"FrimBola\"");
+  if (!mainWindow || !ProgramPid(mainWindow, &pid)) return Fail("no main window of class \"%s\"", className);
   HWND menu = WaitFor(ms, FindOpenMenu, &pid);
   if (!menu) return Fail("no menu opened within %lu ms", ms);
   std::vector<MenuItem> items;
@@ -166,7 +168,8 @@ int MenuClose(int, char**) {
 
 const DriverCommand kCommands[] = {
     {"tray-menu", "[--keep-open]   opens the menu by the tray callback, prints \"ID<TAB>TEXT\" lines, closes it", TrayMenu},
-    {"menu-wait", "[MS] [--keep-open]   waits for the program to open its menu by itself, prints and closes it", MenuWait},
+    {"menu-wait", "[MS] [--keep-open] [--class CLASS]   waits for the program (the one of main window class CLASS, "
+                  "FrimBola) to open its menu by itself, prints and closes it", MenuWait},
     {"menu-choose", "ID   chooses an item of the open tray menu (opening it first when needed)", MenuChoose},
     {"menu-close", "   closes the open tray menu with Esc", MenuClose},
 };
