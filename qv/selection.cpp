@@ -20,7 +20,8 @@ constexpr int kLabelHeight = 20;
 constexpr int kDragThreshold = 3;
 // Coordinates travel to the panel as signed 16-bit values; the picture is held twice
 // in 32-bit pixels and once more as the back buffer, so its area is capped too.
-constexpr int kMaxSide = 32767;
+constexpr int kMinCoordinate = -32768;
+constexpr int kMaxCoordinate = 32767;
 constexpr long long kMaxPixels = 100LL * 1024 * 1024;
 
 struct Selection {
@@ -343,7 +344,9 @@ SelectionResult SelectRegion(HINSTANCE instance, RECT* marked) {
   s.screen.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
   s.screen.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
   const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+  if (width <= 0 || height <= 0 || s.screen.left < kMinCoordinate || s.screen.top < kMinCoordinate ||
+      static_cast<long long>(s.screen.left) + width > kMaxCoordinate ||
+      static_cast<long long>(s.screen.top) + height > kMaxCoordinate ||
       static_cast<long long>(width) * height > kMaxPixels) {
     return SelectionResult::kFailed;
   }
