@@ -16,6 +16,8 @@ constexpr int kZoom = 8;
 constexpr int kLensSize = kLensPixels * kZoom;
 constexpr int kCursorGap = 20;  // between the cursor and the magnifier
 constexpr int kLabelHeight = 20;
+// The label under the lens is wider than it: it must hold "-32768, -32768  65535 x 65535".
+constexpr int kBoxWidth = 240;
 // A press that moves less than this is a click (it marks the window under it).
 constexpr int kDragThreshold = 3;
 // Coordinates travel to the panel as signed 16-bit values; the picture is held twice
@@ -92,27 +94,29 @@ void Repaint() { InvalidateRect(Current->overlay, nullptr, FALSE); }
 RECT LensPlace(const Selection& s) {
   const int boxHeight = kLensSize + kLabelHeight;
   int x = s.cursor.x + kCursorGap, y = s.cursor.y + kCursorGap;
-  if (x + kLensSize > s.screen.right) x = s.cursor.x - kCursorGap - kLensSize;
+  if (x + kBoxWidth > s.screen.right) x = s.cursor.x - kCursorGap - kBoxWidth;
   if (y + boxHeight > s.screen.bottom) y = s.cursor.y - kCursorGap - boxHeight;
   if (x < s.screen.left) x = s.screen.left;
   if (y < s.screen.top) y = s.screen.top;
-  return RECT{x - s.screen.left, y - s.screen.top, x - s.screen.left + kLensSize, y - s.screen.top + boxHeight};
+  return RECT{x - s.screen.left, y - s.screen.top, x - s.screen.left + kBoxWidth, y - s.screen.top + boxHeight};
 }
 
 void DrawLens(const Selection& s, HDC dc) {
   const RECT place = LensPlace(s);
   const int cx = s.cursor.x - s.screen.left, cy = s.cursor.y - s.screen.top;
+  // Left of the cursor the lens sits at the box's right end, next to the cursor.
+  const int lensLeft = place.left < cx ? place.right - kLensSize : place.left;
   SetStretchBltMode(dc, COLORONCOLOR);
   // Outside the picture the lens shows black, not stretched edge pixels.
-  PatBlt(dc, place.left, place.top, kLensSize, kLensSize, BLACKNESS);
+  PatBlt(dc, lensLeft, place.top, kLensSize, kLensSize, BLACKNESS);
   const int half = kLensPixels / 2;
-  StretchBlt(dc, place.left, place.top, kLensSize, kLensSize, s.frozen, cx - half, cy - half, kLensPixels, kLensPixels,
+  StretchBlt(dc, lensLeft, place.top, kLensSize, kLensSize, s.frozen, cx - half, cy - half, kLensPixels, kLensPixels,
              SRCCOPY);
   // The pixel under the cursor, outlined.
-  const RECT centre{place.left + half * kZoom, place.top + half * kZoom, place.left + (half + 1) * kZoom,
+  const RECT centre{lensLeft + half * kZoom, place.top + half * kZoom, lensLeft + (half + 1) * kZoom,
                     place.top + (half + 1) * kZoom};
   FrameRect(dc, &centre, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  const RECT lens{place.left, place.top, place.left + kLensSize, place.top + kLensSize};
+  const RECT lens{lensLeft, place.top, lensLeft + kLensSize, place.top + kLensSize};
   FrameRect(dc, &lens, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 
   // The marked area's position and size, else the cursor's position.
