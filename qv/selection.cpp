@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "companion/qv_region.h"
 #include "platform/scoped_win.h"
 
 namespace {
@@ -22,8 +23,6 @@ constexpr int kBoxWidth = 240;
 constexpr int kDragThreshold = 3;
 // Coordinates travel to the panel as signed 16-bit values; the picture is held twice
 // in 32-bit pixels and once more as the back buffer, so its area is capped too.
-constexpr int kMinCoordinate = -32768;
-constexpr int kMaxCoordinate = 32767;
 constexpr long long kMaxPixels = 100LL * 1024 * 1024;
 
 struct Selection {
@@ -348,12 +347,7 @@ SelectionResult SelectRegion(HINSTANCE instance, RECT* marked) {
   s.screen.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
   s.screen.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
   const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  if (width <= 0 || height <= 0 || s.screen.left < kMinCoordinate || s.screen.top < kMinCoordinate ||
-      static_cast<long long>(s.screen.left) + width > kMaxCoordinate ||
-      static_cast<long long>(s.screen.top) + height > kMaxCoordinate ||
-      static_cast<long long>(width) * height > kMaxPixels) {
-    return SelectionResult::kFailed;
-  }
+  if (!QvScreenFits(s.screen.left, s.screen.top, width, height, kMaxPixels)) return SelectionResult::kFailed;
   s.screen.right = s.screen.left + width;
   s.screen.bottom = s.screen.top + height;
 

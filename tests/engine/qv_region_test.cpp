@@ -32,3 +32,29 @@ TEST(QvRegionTest, UnpackReadsOnlyTheLowWordOfAWideParameter) {
   EXPECT_EQ(low, -10);
   EXPECT_EQ(high, -1);
 }
+
+// The screens Qv refuses before it allocates anything: empty ones, ones reaching past
+// the 16-bit coordinates, and ones too large to hold three times.
+TEST(QvRegionTest, ScreenFitsOnlyWithinCoordinatesAndSize) {
+  constexpr long long kMax = 100LL * 1024 * 1024;
+  const struct {
+    int left, top, width, height;
+    bool fits;
+  } cases[] = {
+      {0, 0, 1, 1, true},                // a screen of one pixel
+      {0, 0, 2560, 1440, true},
+      {-1920, -1080, 5760, 3240, true},  // monitors left of and above the main one
+      {0, 0, 0, 1024, false},            {0, 0, 1280, 0, false},
+      {0, 0, -1, 100, false},
+      {-32768, 0, 32767, 10, true},      {-32769, 0, 10, 10, false},
+      {0, 0, 32767, 10, true},           {0, 0, 32768, 10, false},
+      {30000, 0, 2768, 10, false},       {2147483000, 0, 2000, 10, false},  // would wrap in int
+      {0, 0, 16 * 3840, 2160, false},    // 16 monitors in a row: past the coordinates
+      {-16384, -16384, 32767, 32767, false},  // within the coordinates, too many pixels
+      {0, 0, 10240, 10240, true},        {0, 0, 10241, 10240, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QvScreenFits(c.left, c.top, c.width, c.height, kMax), c.fits)
+        << c.left << "," << c.top << " " << c.width << "x" << c.height;
+  }
+}
