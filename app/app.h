@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/program_name.h"
+#include "companion/qv_messages.h"
 #include "platform/platform.h"
 
 // Private window messages.
@@ -18,7 +19,7 @@ enum : UINT {
   WM_PINDLE = WM_USER + 37,
   WM_TRAYNOTIFY = WM_USER + 38,
   WM_BUILDPROGRESS = WM_USER + 55,
-  WM_REGIONSELECTED = WM_USER + 80,
+  WM_REGIONSELECTED = kQvMessage,  // WM_USER + 80, shared with Qv
 };
 
 // The module whose resources the program uses: the executable (or a test program

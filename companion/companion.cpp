@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/paths.h"
 #include "companion/exec_list.h"
+#include "companion/qv_messages.h"
 #include "platform/scoped.h"
 #include "platform/whole_file.h"
 
@@ -65,13 +66,13 @@ int RegisterInExecList() {
 }
 
 int QvRegisterWindow(HWND panel) {
-  QvWindow = FindWindowA("Qv Touroku Kurasu", nullptr);
-  return SendToQv(reinterpret_cast<WPARAM>(panel), WM_REGIONSELECTED);
+  QvWindow = FindWindowA(kQvClassName, nullptr);
+  return SendToQv(reinterpret_cast<WPARAM>(panel), kQvRegister);
 }
 
-int QvUnregisterWindow(HWND panel) { return SendToQv(reinterpret_cast<WPARAM>(panel), 0); }
+int QvUnregisterWindow(HWND panel) { return SendToQv(reinterpret_cast<WPARAM>(panel), kQvUnregister); }
 
-int QvRequestRegion() { return SendToQv(0, 2); }
+int QvRequestRegion() { return SendToQv(0, kQvRequest); }
 
 bool PindleIsEditing() {
   HWND pindle = FindWindowA(kPindleClass, kPindleTitle);

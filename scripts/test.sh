@@ -68,7 +68,7 @@ fi
 
 say "fuzz smoke run"
 # target:seconds. The text readers are small and short inputs reach all of them quickly.
-for entry in gif_reader_fuzz:20 frame_layout_fuzz:20 clipboard_dib_fuzz:20 command_line_fuzz:10 settings_text_fuzz:10 exec_list_fuzz:10; do
+for entry in gif_reader_fuzz:20 frame_layout_fuzz:20 clipboard_dib_fuzz:20 command_line_fuzz:10 settings_text_fuzz:10 exec_list_fuzz:10 qv_exec_list_fuzz:10; do
   target=${entry%:*}
   seconds=${fuzz_seconds:-${entry#*:}}
   echo "$target: ${seconds} s"

@@ -6,7 +6,8 @@
 # with a taskbar and tray) on its own Xvfb display. Prints one line per scenario, the
 # log of each failing one, and a summary; ends with 1 when any scenario failed.
 # E2E_KEEP=1 keeps the run's folder (logs, screenshots, prefixes) for a look afterwards;
-# E2E_SCENARIO_TIMEOUT (seconds, 150) bounds each scenario.
+# E2E_SCENARIO_TIMEOUT (seconds, 150) bounds each scenario. Qv (qv.exe) is taken from
+# FRIMBOLA_QV_EXE, else from qv/qv.exe beside the program (the build's layout).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 [ $# -ge 2 ] || { echo "usage: run_e2e.sh FRIMBOLA_EXE DRIVER_EXE [SCENARIO...]" >&2; exit 2; }
@@ -15,6 +16,9 @@ driver=$(realpath "$2")
 shift 2
 [ -f "$exe" ] || { echo "no program $exe" >&2; exit 2; }
 [ -f "$driver" ] || { echo "no driver $driver" >&2; exit 2; }
+qv_exe=${FRIMBOLA_QV_EXE:-$(dirname "$exe")/qv/qv.exe}
+# Scenarios without Qv still run; the Qv scenarios fail on a missing qv.exe.
+[ -f "$qv_exe" ] && qv_exe=$(realpath "$qv_exe") || qv_exe=
 [ -f "$(dirname "$driver")/frimbola-e2e-probe.dll" ] || { echo "no probe DLL beside the driver" >&2; exit 2; }
 
 scenarios=()
@@ -118,6 +122,7 @@ REG
     while IFS= read -r -d '' link; do rm "$link" && mkdir "$link"; done
   mkdir -p "$template/drive_c/Program Files/Frimbola"
   cp "$exe" "$template/drive_c/Program Files/Frimbola/frimbola.exe"
+  [ -z "$qv_exe" ] || cp "$qv_exe" "$template/drive_c/Program Files/Frimbola/qv.exe"
 }
 
 run_scenario() {
@@ -133,6 +138,7 @@ run_scenario() {
   WINEPREFIX=$dir/prefix E2E_DRIVER=$driver E2E_OUT=$dir/out E2E_LIB=$here/lib.sh \
     E2E_EXE="$dir/prefix/drive_c/Program Files/Frimbola/frimbola.exe" \
     E2E_EXE_WIN='C:\Program Files\Frimbola\frimbola.exe' \
+    E2E_QV_WIN='C:\Program Files\Frimbola\qv.exe' E2E_QV_EXE=${qv_exe:+"$dir/prefix/drive_c/Program Files/Frimbola/qv.exe"} \
     timeout -k 5 "$scenario_timeout" bash "$scenario" >"$dir/out/scenario.log" 2>&1 || status=$?
   stop_display
   [ "${E2E_KEEP:-0}" = 1 ] || rm -rf "$dir/prefix"

@@ -83,3 +83,64 @@ TEST(UpdateExecListTest, RefusesALineWithoutTabBeforeALaterTab) {
     EXPECT_EQ(content, "untouched") << list;
   }
 }
+
+namespace {
+
+std::vector<ExecListEntry> Parse(const std::string& list) {
+  auto bytes = std::make_unique<char[]>(list.size());
+  std::memcpy(bytes.get(), list.data(), list.size());
+  return ParseExecList(bytes.get(), list.size());
+}
+
+std::string Describe(const std::vector<ExecListEntry>& entries) {
+  std::string text;
+  for (const auto& e : entries) text += std::to_string(e.id) + "|" + e.text + "|" + e.command + ";";
+  return text;
+}
+
+}  // namespace
+
+TEST(ParseExecListTest, TakesGoodLinesAndSkipsBadOnes) {
+  const std::string longText(kExecListMaxText, 'T');
+  const std::string longCommand(kExecListMaxCommand, 'C');
+  const struct {
+    std::string list;
+    std::string entries;
+  } cases[] = {
+      {"", ""},
+      {kLine, "35|Frimbola(アニメGIF作成)|\"C:\\Tools\\frimbola.exe\";"},
+      {"1\tA\tメモ\tnotepad.exe\r\n2\tB\tCalc\tcalc.exe", "1|メモ|notepad.exe;2|Calc|calc.exe;"},  // last line unended
+      {"1\tA\tX\tx.exe\n2\tB\tY\ty.exe\n", "1|X|x.exe;2|Y|y.exe;"},                              // LF only
+      {"1\tA\tX\tx.exe\tmore\tfields\r\n", "1|X|x.exe;"},                                         // field 4 ends at a TAB
+      {" 007\tA\tX\tx.exe\r\n", "7|X|x.exe;"},                                                    // atoi's spaces and zeros
+      {"no tabs at all\r\n1\tA\tX\tx.exe\r\n", "1|X|x.exe;"},
+      {"1\tA\tX\r\n", ""},                                                                        // no field 4
+      {"1\tA\t\tx.exe\r\n1\tA\tX\t\r\n", ""},                                                     // empty fields
+      {"x1\tA\tX\tx.exe\r\n\tA\tX\tx.exe\r\n-1\tA\tX\tx.exe\r\n", ""},                            // ids not decimal
+      {"1234567890\tA\tX\tx.exe\r\n", ""},                                                        // id too long
+      {std::string("1\tA\tX\0Y\tx.exe\r\n", 16), ""},                                             // a zero byte
+      {"1\tA\tX\x01\tx.exe\r\n1\tA\tX\tx\r.exe\r\n", ""},                                        // control bytes
+      {"1\tA\t" + longText + "\tx.exe\r\n", "1|" + longText + "|x.exe;"},
+      {"1\tA\t" + longText + "T\tx.exe\r\n", ""},
+      {"1\tA\tX\t" + longCommand + "\r\n", "1|X|" + longCommand + ";"},
+      {"1\tA\tX\t" + longCommand + "C\r\n", ""},
+      {"\r\n\r\n\n1\tA\tX\tx.exe", "1|X|x.exe;"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Describe(Parse(c.list)), c.entries) << c.list;
+}
+
+TEST(ParseExecListTest, KeepsAtMostTheMenusNumberOfEntries) {
+  std::string list;
+  for (int i = 0; i < 100; ++i) list += std::to_string(i) + "\tA\tItem\tx.exe\r\n";
+  const auto entries = Parse(list);
+  ASSERT_EQ(entries.size(), kExecListMaxEntries);
+  EXPECT_EQ(entries.back().id, static_cast<int>(kExecListMaxEntries) - 1);
+}
+
+TEST(ParseExecListTest, SurvivesAHugeLineAndBinaryGarbage) {
+  std::string list(1 << 20, '\t');
+  list += "\r\n";
+  for (int i = 0; i < 4096; ++i) list += static_cast<char>((i * 37) & 0xFF);
+  list += "\r\n5\tA\tLast\tlast.exe\r\n";
+  EXPECT_EQ(Describe(Parse(list)), "5|Last|last.exe;");
+}

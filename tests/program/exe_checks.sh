@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# exe_checks.sh EXE: checks the built frimbola.exe as a file, without running it.
+# exe_checks.sh EXE [QV_EXE]: checks the built frimbola.exe (and qv.exe, the
+# region-selection companion, when given) as files, without running them.
 #   - a 32-bit GUI program for i386 that may use more than 2 GiB (256 large frames do);
 #   - it imports only DLLs that every Windows has, so the single file runs anywhere
 #     (no libstdc++, libgcc, libwinpthread or libjpeg DLL left to ship);
@@ -8,7 +9,8 @@
 # Prints every failure, then exits 1 if there was one.
 set -euo pipefail
 
-exe=${1:?usage: exe_checks.sh EXE}
+exe=${1:?usage: exe_checks.sh EXE [QV_EXE]}
+qv_exe=${2:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
 pe() { python3 "$here/pe_resources.py" "$@"; }
@@ -189,6 +191,36 @@ if cmp -s <(pe get "$exe" 10 201 2>/dev/null) "$here/../../res/frame.gif"; then
   pass 'credit template RCDATA 201 is res/frame.gif'
 else
   fail 'RCDATA 201 is missing or differs from res/frame.gif'
+fi
+
+# --- qv.exe: a program of its own with the same build rules: 32-bit GUI, system DLLs
+# only, its icon, the project's version, and a manifest of its own that makes it per-
+# monitor DPI aware (the overlay covers every monitor in physical pixels).
+if [ -n "$qv_exe" ]; then
+  qv_headers=$("$objdump" -p "$qv_exe")
+  grep -q 'file format pei-i386' <<<"$("$objdump" -f "$qv_exe")" && pass 'qv.exe: PE32 for i386' \
+    || fail 'qv.exe: not an i386 PE file'
+  grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$qv_headers" && pass 'qv.exe: subsystem Windows GUI' \
+    || fail "qv.exe: subsystem is not Windows GUI (2): $(grep -E '^Subsystem' <<<"$qv_headers")"
+  qv_foreign=
+  while read -r dll; do
+    [ -n "$dll" ] || continue
+    [[ $allowed == *" ${dll,,} "* ]] || qv_foreign+=" $dll"
+  done < <(awk -F': ' '/DLL Name:/ { print $2 }' <<<"$qv_headers")
+  [ -z "$qv_foreign" ] && pass 'qv.exe: imports only system DLLs' || fail "qv.exe imports$qv_foreign"
+  images=$(pe icongroup "$qv_exe" 101 2>&1) || true
+  grep -qx '16x16 32' <<<"$images" && grep -qx '32x32 32' <<<"$images" && pass 'qv.exe: icon group 101, 16x16 and 32x32' \
+    || fail "qv.exe: icon group 101: $(tr '\n' ' ' <<<"$images")"
+  qv_versions=$(pe version "$qv_exe" 2>&1) || true
+  [ "$qv_versions" = '1.0.1.0 1.0.1.0' ] && pass 'qv.exe: version 1.0.1.0' || fail "qv.exe: version is $qv_versions"
+  if ! qv_manifest=$(pe get "$qv_exe" 24 1 2>&1); then
+    fail "qv.exe: manifest (RT_MANIFEST 1): $qv_manifest"
+  else
+    for needed in 'name="Qv"' 'level="asInvoker"' 'PerMonitorV2' 'Microsoft.Windows.Common-Controls' 'version="1.0.1.0"' \
+      'processorArchitecture="x86"'; do
+      grep -q -- "$needed" <<<"$qv_manifest" && pass "qv.exe: manifest names $needed" || fail "qv.exe: manifest lacks $needed"
+    done
+  fi
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -279,6 +279,17 @@ def icon_font():
     ]
 
 
+def icon_qv():
+    # Qv's own: a marked area with a crosshair at its corner, on a dark screen.
+    return [
+        (round_rect(0, 1, 16, 15, 1.5), rgba('#1c2430')),
+        (rect(3, 4, 12, 11), rgba('#7cc4f2')),
+        (square_stroke([(3, 4), (12, 4), (12, 11), (3, 11)], 1.0, closed=True), rgba('#ffffff')),
+        (rect(11.5, 6, 12.5, 16), rgba('#ffd23f')),
+        (rect(7, 10.5, 16, 11.5), rgba('#ffd23f')),
+    ]
+
+
 ICONS = {
     'frimbola': icon_program,      # 101
     'capturing': icon_capturing,   # 102
@@ -289,6 +300,7 @@ ICONS = {
     'clear': icon_clear,           # 107
     'region': icon_region,         # 108
     'font': icon_font,             # 109
+    'qv': icon_qv,                 # qv.exe's own (qv/qv.rc)
 }
 
 

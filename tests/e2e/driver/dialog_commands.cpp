@@ -67,15 +67,17 @@ void PressButton(HWND dialog, HWND button) {
 // The program's warning and question boxes: caption "Frimbola", one text.
 int MessageBoxText(int argc, char** argv) {
   const char* press = nullptr;
+  const char* caption = "Frimbola";
   bool keep = false;
   int msIndex = -1;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--press") == 0 && i + 1 < argc) press = argv[++i];
     else if (std::strcmp(argv[i], "--keep") == 0) keep = true;
+    else if (std::strcmp(argv[i], "--caption") == 0 && i + 1 < argc) caption = argv[++i];
     else msIndex = i;
   }
   DWORD ms = msIndex >= 0 ? ParseMs(argc, argv, msIndex, 10000) : 10000;
-  HWND box = WaitDialog("Frimbola", ms);
+  HWND box = WaitDialog(caption, ms);
   if (!box) return 1;
   ControlSearch statics{"Static", true, nullptr, {}};
   EnumChildWindows(box, CollectControl, reinterpret_cast<LPARAM>(&statics));
@@ -367,7 +369,8 @@ const DriverCommand kCommands[] = {
     {"panel", "[MS]   prints \"HWND<TAB>CAPTION\" of the control panel once it is open", Panel},
     {"panel-gone", "[MS]   waits until no control panel is open", PanelGone},
     {"dialog", "[CAPTION|\"\"|0xHWND] [MS]   prints the handle and caption, then \"CLASS<TAB>ID<TAB>STATE<TAB>TEXT\" per control", Dialog},
-    {"message-box-text", "[MS] [--press BUTTONID | --keep]   prints the text of the \"Frimbola\" box, then presses a button (the first one)", MessageBoxText},
+    {"message-box-text", "[MS] [--press BUTTONID | --keep] [--caption CAPTION]   prints the text of the \"Frimbola\" box (or CAPTION's), "
+                         "then presses a button (the first one)", MessageBoxText},
     {"dialog-press", "CAPTION|0xHWND BUTTONID [MS]", DialogPress},
     {"dialog-key", "CAPTION|0xHWND ESC|RETURN|VK [MS]", DialogKey},
     {"dialog-gone", "CAPTION [MS]", DialogGone},

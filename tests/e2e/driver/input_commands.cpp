@@ -16,6 +16,7 @@ struct NamedKey {
 const NamedKey kKeys[] = {
     {"ctrl", VK_CONTROL}, {"shift", VK_SHIFT}, {"alt", VK_MENU},     {"esc", VK_ESCAPE}, {"return", VK_RETURN},
     {"down", VK_DOWN},    {"up", VK_UP},       {"space", VK_SPACE},  {"tab", VK_TAB},
+    {"left", VK_LEFT},    {"right", VK_RIGHT},
 };
 
 // "ctrl", "F12", "A", "7" or a number.
@@ -134,6 +135,52 @@ int Click(int argc, char** argv) {
   return ClickAt(static_cast<int>(x), static_cast<int>(y), right, holdMs);
 }
 
+INPUT MouseInput(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  return input;
+}
+
+// A drag by real input: the button goes down at the first point, the pointer moves to
+// the second in steps (each a move a program sees with the button down), and the
+// button comes up there.
+int Drag(int argc, char** argv) {
+  long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (argc < 4 || !ParseNumber(argv[0], &x1) || !ParseNumber(argv[1], &y1) || !ParseNumber(argv[2], &x2) ||
+      !ParseNumber(argv[3], &y2)) {
+    return Fail("drag needs X1 Y1 X2 Y2");
+  }
+  constexpr int kSteps = 8;
+  if (!SetCursorPos(static_cast<int>(x1), static_cast<int>(y1))) return Fail("SetCursorPos failed (%lu)", GetLastError());
+  INPUT down = MouseInput(MOUSEEVENTF_LEFTDOWN);
+  if (SendInput(1, &down, sizeof down) != 1) return Fail("SendInput failed (%lu)", GetLastError());
+  for (int step = 1; step <= kSteps; ++step) {
+    Sleep(30);
+    const long long x = x1 + (x2 - x1) * step / kSteps, y = y1 + (y2 - y1) * step / kSteps;
+    if (!SetCursorPos(static_cast<int>(x), static_cast<int>(y))) return Fail("SetCursorPos failed (%lu)", GetLastError());
+    // A move of nothing through the input queue: under Wine the warp above reaches the
+    // program by another path, and the release below must not overtake the last one.
+    INPUT still = MouseInput(MOUSEEVENTF_MOVE);
+    if (SendInput(1, &still, sizeof still) != 1) return Fail("SendInput failed (%lu)", GetLastError());
+  }
+  Sleep(100);
+  INPUT up = MouseInput(MOUSEEVENTF_LEFTUP);
+  if (SendInput(1, &up, sizeof up) != 1) return Fail("SendInput failed (%lu)", GetLastError());
+  return 0;
+}
+
+// Two clicks by real input, close enough in time to be a double click.
+int DoubleClick(int argc, char** argv) {
+  long long x = 0, y = 0;
+  if (argc < 2 || !ParseNumber(argv[0], &x) || !ParseNumber(argv[1], &y)) return Fail("double-click needs X Y");
+  if (!SetCursorPos(static_cast<int>(x), static_cast<int>(y))) return Fail("SetCursorPos failed (%lu)", GetLastError());
+  INPUT inputs[] = {MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP), MouseInput(MOUSEEVENTF_LEFTDOWN),
+                    MouseInput(MOUSEEVENTF_LEFTUP)};
+  if (SendInput(4, inputs, sizeof(INPUT)) != 4) return Fail("SendInput failed (%lu)", GetLastError());
+  return 0;
+}
+
 // The virtual desktop's taskbar draws the tray icons at its right end, the first
 // added right-most, without a window per icon: the click goes to that spot.
 int TrayClick(int argc, char** argv) {
@@ -152,6 +199,8 @@ const DriverCommand kCommands[] = {
     {"pointer", "X Y   moves the pointer to the screen point (menus and dialogs open there)", Pointer},
     {"hold-hotkey", "MODIFIERS KEY MS   registers the hot key for MS (prints \"registered\"), as another program would",
      HoldHotKey},
+    {"drag", "X1 Y1 X2 Y2   presses the left button at the first point, moves to the second in steps, releases", Drag},
+    {"double-click", "X Y   moves the pointer there and double-clicks by real input", DoubleClick},
     {"tray-click", "[right] [--hold MS]   clicks the right-most icon of the taskbar's tray", TrayClick},
     {"keys", "KEY...   presses the keys in order, releases them in reverse (ctrl shift alt esc return F1..F24 A..Z 0..9 or a code)", Keys},
 };

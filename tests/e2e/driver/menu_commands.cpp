@@ -79,10 +79,17 @@ bool ReadItems(HWND menuWindow, std::vector<MenuItem>* items) {
 }
 
 // Opens the tray menu as a press on the tray icon does, unless one is open already.
-HWND OpenTrayMenu(DWORD* pid) {
-  HWND mainWindow = FindWindowA("FrimBola", nullptr);
-  if (!mainWindow || !ProgramPid(mainWindow, pid)) return Fail("no main window of class \"FrimBola\""), nullptr;
+// Another program's (its window of class className) is waited for: the scenario
+// opens it, by a click on its tray icon.
+HWND OpenTrayMenu(DWORD* pid, const char* className = "FrimBola") {
+  HWND mainWindow = FindWindowA(className, nullptr);
+  if (!mainWindow || !ProgramPid(mainWindow, pid)) return Fail("no main window of class \"%s\"", className), nullptr;
   if (HWND open = FindOpenMenu(pid)) return open;
+  if (std::strcmp(className, "FrimBola") != 0) {
+    HWND menu = WaitFor(10000, FindOpenMenu, pid);
+    if (!menu) Fail("no menu of \"%s\" opened within 10 s", className);
+    return menu;
+  }
   PostMessageA(mainWindow, WM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
   HWND menu = WaitFor(10000, FindOpenMenu, pid);
   if (!menu) Fail("the tray menu did not open within 10 s");
@@ -110,13 +117,15 @@ int TrayMenu(int argc, char** argv) {
 int MenuWait(int argc, char** argv) {
   bool keepOpen = false;
   DWORD ms = 10000;
+  const char* className = "FrimBola";
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--keep-open") == 0) keepOpen = true;
+    else if (std::strcmp(argv[i], "--class") == 0 && i + 1 < argc) className = argv[++i];
     else ms = ParseMs(argc, argv, i, ms);
   }
-  HWND mainWindow = FindWindowA("FrimBola", nullptr);
+  HWND mainWindow = FindWindowA(className, nullptr);
   DWORD pid = 0;
-  if (!mainWindow || !ProgramPid(mainWindow, &pid)) return Fail("no main window of class \"FrimBola\"");
+  if (!mainWindow || !ProgramPid(mainWindow, &pid)) return Fail("no main window of class \"%s\"", className);
   HWND menu = WaitFor(ms, FindOpenMenu, &pid);
   if (!menu) return Fail("no menu opened within %lu ms", ms);
   std::vector<MenuItem> items;
@@ -129,8 +138,9 @@ int MenuWait(int argc, char** argv) {
 int MenuChoose(int argc, char** argv) {
   long long id = 0;
   if (argc < 1 || !ParseNumber(argv[0], &id)) return Fail("menu-choose needs an item id");
+  const char* className = argc > 2 && std::strcmp(argv[1], "--class") == 0 ? argv[2] : "FrimBola";
   DWORD pid = 0;
-  HWND menu = OpenTrayMenu(&pid);
+  HWND menu = OpenTrayMenu(&pid, className);
   std::vector<MenuItem> items;
   if (!menu || !ReadItems(menu, &items)) return 1;
   // Arrow-down from "nothing selected" selects the first item and skips separators.
@@ -166,8 +176,10 @@ int MenuClose(int, char**) {
 
 const DriverCommand kCommands[] = {
     {"tray-menu", "[--keep-open]   opens the menu by the tray callback, prints \"ID<TAB>TEXT\" lines, closes it", TrayMenu},
-    {"menu-wait", "[MS] [--keep-open]   waits for the program to open its menu by itself, prints and closes it", MenuWait},
-    {"menu-choose", "ID   chooses an item of the open tray menu (opening it first when needed)", MenuChoose},
+    {"menu-wait", "[MS] [--keep-open] [--class CLASS]   waits for the program (the one of main window class CLASS, "
+                  "FrimBola) to open its menu by itself, prints and closes it", MenuWait},
+    {"menu-choose", "ID [--class CLASS]   chooses an item of the open tray menu (opening Frimbola's first when needed; "
+                    "another program's, of main window class CLASS, is waited for)", MenuChoose},
     {"menu-close", "   closes the open tray menu with Esc", MenuClose},
 };
 
