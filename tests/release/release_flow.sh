@@ -63,7 +63,7 @@ click_button 1009
 wait_caption "Frimbola:Qv (0/256)" 20
 gif_check cut "$(gif_path 1001)" 0 320 240 --frame 0 --rect 20 40 180 160
 check_eq "frames of the GIF" 3 "$(gif_field "$(gif_path 1001)" frames)"
-check_eq "the frames' size" "160x120" "$(gif_field "$(gif_path 1001)" frame-sizes)"
+check_eq "the frames' sizes" "160x120 160x120 160x120" "$(gif_field "$(gif_path 1001)" frame-sizes)"
 
 say "Frimbola started again from Qv's launcher menu hands over and ends"
 drv post "$PANEL" WM_COMMAND 2
