@@ -1,6 +1,9 @@
-# Functions of the Qv scenarios (sourced after lib.sh): qv.exe runs as "the program"
-# (start_program, wait_program), beside a stand-in GIF panel of the driver.
-#   start_qv                qv.exe in the background; waits for its hidden window, QV
+# Functions of the scenarios with Qv (sourced after lib.sh). In the Qv scenarios qv.exe
+# runs as "the program" (start_program, wait_program), beside a stand-in GIF panel of
+# the driver; beside Frimbola as the program it runs as a helper.
+#   start_qv                qv.exe as the program, in the background; waits for its hidden window, QV
+#   start_qv_helper [WIN-PATH]   qv.exe (E2E_QV_WIN, or the one at WIN-PATH) as a helper,
+#                           Frimbola staying the program; waits for its window; QV_RUNNER
 #   stop_qv                 WM_CLOSE to it, then waits for its end
 #   start_panel [ANSWER]    a stand-in panel that registers (1, 0 or hang); PANEL, PANEL_PID
 #   stop_panel
@@ -8,15 +11,24 @@
 #   wait_overlay / wait_no_overlay   the selection's window on the screen, or gone
 #   regions                 the rectangles the panel got: "L,T,R,B<TAB>ANSWER" lines
 #   wait_regions N          waits until the panel got N of them
-[ -n "${E2E_QV_EXE:-}" ] || fail "no qv.exe: build it (build/windows/qv/qv.exe) or set FRIMBOLA_QV_EXE"
-PROGRAM_WIN=$E2E_QV_WIN
 QV_CLASS='Qv Touroku Kurasu'
 OVERLAY_CLASS='Qv Sentaku'
 panel_out=$E2E_OUT/panel.out
 
+need_qv() {
+  [ -n "${E2E_QV_EXE:-}" ] || fail "no qv.exe: build it (build/windows/qv/qv.exe) or set FRIMBOLA_QV_EXE"
+}
 start_qv() {
+  need_qv
+  PROGRAM_WIN=$E2E_QV_WIN
   start_program
   QV=$(drv wait-window "$QV_CLASS" "" 20000)
+}
+start_qv_helper() {
+  [ $# -gt 0 ] || need_qv
+  start_helper "$E2E_OUT/qv.out" '^pid' "qv.exe" run --ms 150000 "${1:-$E2E_QV_WIN}"
+  QV_RUNNER=$HELPER_PID
+  drv wait-window "$QV_CLASS" "" 20000 >/dev/null || fail "Qv's window did not come"
 }
 stop_qv() {
   drv post "$QV_CLASS" WM_CLOSE

@@ -10,6 +10,7 @@ source "$E2E_LIB"
 source "$(dirname "$E2E_LIB")/capture_lib.sh"
 source "$(dirname "$E2E_LIB")/gif_lib.sh"
 source "$(dirname "$E2E_LIB")/panel_lib.sh"
+source "$(dirname "$E2E_LIB")/qv_lib.sh"
 zip=${FRIMBOLA_RELEASE_ZIP:-}
 [ -f "$zip" ] || fail "no release zip: FRIMBOLA_RELEASE_ZIP=\"$zip\""
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -22,11 +23,7 @@ unpacked=$(unix_path "C:\\ツール")
 mkdir -p "$unpacked"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$unpacked"
 
-QV_CLASS='Qv Touroku Kurasu'
-OVERLAY_CLASS='Qv Sentaku'
-start_helper "$E2E_OUT/qv.status" '^pid' "qv.exe from the unpacked folder" run --ms 150000 "$unpacked_win\\qv.exe" ""
-QV_RUNNER=$HELPER_PID
-drv wait-window "$QV_CLASS" "" 20000 >/dev/null || fail "Qv's window did not come"
+start_qv_helper "$unpacked_win\\qv.exe"
 
 say "Frimbola from the unpacked folder, in GIF mode: the panel opens and registers with Qv"
 drv pointer 1100 150
@@ -41,18 +38,12 @@ start_player framed framed 320 240 400 300
 
 say "the region button, a real drag on the frozen screen, Enter"
 click_button 1010
-waited=0
-until drv list-windows | grep -qP "\tvisible\t$OVERLAY_CLASS\t"; do
-  [ "$waited" -lt 50 ] || fail "Qv's selection did not come after the region button"
-  sleep 0.2
-  waited=$((waited + 1))
-done
-drv send "$OVERLAY_CLASS" 0 >/dev/null  # its first paint is done when it answers
+wait_overlay
 drv drag 420 340 580 460
 screenshot qv-selection
 drv keys return
 wait_caption "Frimbola:Qv (0/256)"
-drv wait-gone "$OVERLAY_CLASS" 10000 || fail "the selection stayed after Enter"
+wait_no_overlay || fail "the selection stayed after Enter"
 
 say "frames from the panel, built into a GIF of exactly the dragged part"
 for n in 1 2 3; do

@@ -70,19 +70,52 @@ int HotKey(int, char**) {
   return Keys(2, keys);
 }
 
+INPUT MouseInput(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  return input;
+}
+
+// A mouse event that carries its own position. Under Wine a pointer warp reaches the
+// program by another path than the input queue, and on a busy machine motion left over
+// from an earlier gesture can move the pointer back before a press sent without a
+// position arrives: the press would land at the old place. Absolute coordinates are
+// normalised to the primary screen and rounded up, so that the (x * width) >> 16 of
+// Windows and Wine gives the pixel back; points off the primary screen go as before.
+INPUT MouseAt(DWORD flags, int x, int y) {
+  INPUT input = MouseInput(flags);
+  const long long width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  if (x >= 0 && y >= 0 && x < width && y < height) {
+    input.mi.dwFlags |= MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dx = static_cast<LONG>((x * 65536LL + width - 1) / width);
+    input.mi.dy = static_cast<LONG>((y * 65536LL + height - 1) / height);
+  }
+  return input;
+}
+
+// The pointer to a screen point (menus and dialogs that open at the cursor read it),
+// and a move there through the input queue.
+bool PointerTo(int x, int y) {
+  if (!SetCursorPos(x, y)) return Fail("SetCursorPos failed (%lu)", GetLastError()), false;
+  INPUT move = MouseAt(MOUSEEVENTF_MOVE, x, y);
+  if (SendInput(1, &move, sizeof move) != 1) return Fail("SendInput failed (%lu)", GetLastError()), false;
+  return true;
+}
+
+bool SendMouse(DWORD flags, int x, int y) {
+  INPUT input = MouseAt(flags, x, y);
+  if (SendInput(1, &input, sizeof input) != 1) return Fail("SendInput failed (%lu)", GetLastError()), false;
+  return true;
+}
+
 // A mouse click by real input at a screen point (the pointer moves there first). The
 // button can stay down a while, as a user's does, for code that looks at the button
 // state when the press arrives.
 int ClickAt(int x, int y, bool right, DWORD holdMs) {
-  if (!SetCursorPos(x, y)) return Fail("SetCursorPos failed (%lu)", GetLastError());
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-  if (SendInput(1, &input, sizeof input) != 1) return Fail("SendInput failed (%lu)", GetLastError());
+  if (!PointerTo(x, y) || !SendMouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, x, y)) return 1;
   if (holdMs) Sleep(holdMs);
-  input.mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-  if (SendInput(1, &input, sizeof input) != 1) return Fail("SendInput failed (%lu)", GetLastError());
-  return 0;
+  return SendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP, x, y) ? 0 : 1;
 }
 
 bool ParseClickOptions(int argc, char** argv, int first, bool* right, DWORD* holdMs) {
@@ -135,13 +168,6 @@ int Click(int argc, char** argv) {
   return ClickAt(static_cast<int>(x), static_cast<int>(y), right, holdMs);
 }
 
-INPUT MouseInput(DWORD flags) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  return input;
-}
-
 // A drag by real input: the button goes down at the first point, the pointer moves to
 // the second in steps (each a move a program sees with the button down), and the
 // button comes up there.
@@ -152,31 +178,27 @@ int Drag(int argc, char** argv) {
     return Fail("drag needs X1 Y1 X2 Y2");
   }
   constexpr int kSteps = 8;
-  if (!SetCursorPos(static_cast<int>(x1), static_cast<int>(y1))) return Fail("SetCursorPos failed (%lu)", GetLastError());
-  INPUT down = MouseInput(MOUSEEVENTF_LEFTDOWN);
-  if (SendInput(1, &down, sizeof down) != 1) return Fail("SendInput failed (%lu)", GetLastError());
+  const int startX = static_cast<int>(x1), startY = static_cast<int>(y1);
+  if (!PointerTo(startX, startY) || !SendMouse(MOUSEEVENTF_LEFTDOWN, startX, startY)) return 1;
+  int x = startX, y = startY;
   for (int step = 1; step <= kSteps; ++step) {
     Sleep(30);
-    const long long x = x1 + (x2 - x1) * step / kSteps, y = y1 + (y2 - y1) * step / kSteps;
-    if (!SetCursorPos(static_cast<int>(x), static_cast<int>(y))) return Fail("SetCursorPos failed (%lu)", GetLastError());
-    // A move of nothing through the input queue: under Wine the warp above reaches the
-    // program by another path, and the release below must not overtake the last one.
-    INPUT still = MouseInput(MOUSEEVENTF_MOVE);
-    if (SendInput(1, &still, sizeof still) != 1) return Fail("SendInput failed (%lu)", GetLastError());
+    x = static_cast<int>(x1 + (x2 - x1) * step / kSteps);
+    y = static_cast<int>(y1 + (y2 - y1) * step / kSteps);
+    if (!PointerTo(x, y)) return 1;
   }
   Sleep(100);
-  INPUT up = MouseInput(MOUSEEVENTF_LEFTUP);
-  if (SendInput(1, &up, sizeof up) != 1) return Fail("SendInput failed (%lu)", GetLastError());
-  return 0;
+  return SendMouse(MOUSEEVENTF_LEFTUP, x, y) ? 0 : 1;
 }
 
 // Two clicks by real input, close enough in time to be a double click.
 int DoubleClick(int argc, char** argv) {
   long long x = 0, y = 0;
   if (argc < 2 || !ParseNumber(argv[0], &x) || !ParseNumber(argv[1], &y)) return Fail("double-click needs X Y");
-  if (!SetCursorPos(static_cast<int>(x), static_cast<int>(y))) return Fail("SetCursorPos failed (%lu)", GetLastError());
-  INPUT inputs[] = {MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP), MouseInput(MOUSEEVENTF_LEFTDOWN),
-                    MouseInput(MOUSEEVENTF_LEFTUP)};
+  const int px = static_cast<int>(x), py = static_cast<int>(y);
+  if (!PointerTo(px, py)) return 1;
+  INPUT inputs[] = {MouseAt(MOUSEEVENTF_LEFTDOWN, px, py), MouseAt(MOUSEEVENTF_LEFTUP, px, py),
+                    MouseAt(MOUSEEVENTF_LEFTDOWN, px, py), MouseAt(MOUSEEVENTF_LEFTUP, px, py)};
   if (SendInput(4, inputs, sizeof(INPUT)) != 4) return Fail("SendInput failed (%lu)", GetLastError());
   return 0;
 }

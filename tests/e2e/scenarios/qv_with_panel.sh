@@ -8,22 +8,9 @@ source "$E2E_LIB"
 source "$(dirname "$E2E_LIB")/capture_lib.sh"
 source "$(dirname "$E2E_LIB")/gif_lib.sh"
 source "$(dirname "$E2E_LIB")/panel_lib.sh"
-[ -n "${E2E_QV_EXE:-}" ] || fail "no qv.exe: build it (build/windows/qv/qv.exe) or set FRIMBOLA_QV_EXE"
-QV_CLASS='Qv Touroku Kurasu'
-overlay_visible() { drv list-windows | grep -qP '\tvisible\tQv Sentaku\t'; }
-wait_overlay() {
-  local waited=0
-  until overlay_visible; do
-    [ "$waited" -lt 50 ] || fail "no selection on the screen within 10 s"
-    sleep 0.2
-    waited=$((waited + 1))
-  done
-  drv send "Qv Sentaku" 0 >/dev/null
-}
+source "$(dirname "$E2E_LIB")/qv_lib.sh"
 
-start_helper "$E2E_OUT/qv.out" '^pid' "qv.exe" run --ms 120000 "$E2E_QV_WIN"
-QV_RUNNER=$HELPER_PID
-drv wait-window "$QV_CLASS" "" 20000 >/dev/null
+start_qv_helper
 start_player framed framed 320 240 400 300
 check_eq "the framed window's picture" "400 300 720 540" "$PLAYER_CLIENT"
 # The panel away from where the windows and the drags are; the GIF option on.
