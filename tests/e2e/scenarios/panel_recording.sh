@@ -83,6 +83,14 @@ wait_caption "Frimbola (1/256)"
 click_button 1007
 wait_caption "Frimbola (2/256)"
 click_button 1009
+# One full run of the suite saw this click change nothing (the caption stayed at 2/256
+# for 20 s) and no repeat of the scenario showed it again: the screen is kept for a
+# look, and the click is made once more, so that the rest of the scenario still runs.
+if ! (wait_caption "Frimbola (0/256)" 5) >/dev/null 2>&1; then
+  screenshot build-click-lost
+  say "(the click on the build button changed nothing: again)"
+  click_button 1009
+fi
 wait_caption "Frimbola (0/256)" 20
 check_built 1003 2
 say "the start button: automatic capture; the one-frame button stops it"
