@@ -37,16 +37,14 @@ bool CopyOnScreenPart(HDC memory, HDC source, int left, int top, int width, int 
 }
 
 // Fills the 24-bit rows of a new frame of width x height with the screen area at
-// (left, top). The screen goes into a 32-bit DIB section, and each pixel's blue, green
-// and red bytes into the frame: one pass from the section to the frame, where GetDIBits
-// of a compatible bitmap made a second one. 32 bits, not the frame's own 24: that is
-// the X server's pixel layout, which Wine's BitBlt puts into the section as it comes,
-// while for 24 bits it converts into a buffer of its own and copies that again (the
-// 24-bit section measured slower than the GetDIBits road; bench/README.md). The frame
-// cannot be the section itself: GDI draws only into memory it allocates or a file
-// mapping's view, and a frame image is a movable global block that others lock, free
-// and hand to the clipboard. The bytes are those GetDIBits gives (the program test
-// holds the two side by side).
+// (left, top): the screen goes into a 32-bit DIB section, and each pixel's blue, green
+// and red bytes from there into the frame, the bytes GetDIBits of a compatible bitmap
+// delivers (the program test holds the two side by side). 32 bits, not the frame's own
+// 24: that is the X server's pixel layout, which Wine's BitBlt takes over unconverted,
+// while its own conversion to 24 bits measured slower than this loop (bench/README.md).
+// The frame cannot be the section itself: GDI draws only into memory it allocates or a
+// file mapping's view, and a frame image is a movable global block that others lock,
+// free and hand to the clipboard.
 bool ReadScreenInto(HGLOBAL frame, HWND sourceWindow, int left, int top, int width, int height) {
   BITMAPINFO sectionFormat = {};
   sectionFormat.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
