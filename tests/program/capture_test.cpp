@@ -16,6 +16,8 @@
 #include "capture/frame_store.h"
 #include "capture/player_capture.h"
 #include "capture/screen_capture.h"
+#include "platform/scoped.h"
+#include "platform/scoped_win.h"
 #include "tests/program/program_paths.h"
 #include "tests/support/packed_dib.h"
 #include "tests/support/test_frames.h"
@@ -244,6 +246,81 @@ TEST_F(CaptureTest, WindowPartlyOffTheScreenIsTakenAtFullSize) {
     ASSERT_EQ(area.top, c.y) << "the window was moved onto the screen";
     EXPECT_TRUE(WaitUntilShown(window, 5)) << c.x << "," << c.y;
   }
+}
+
+// The frame as the capture took it before it copied the screen into a DIB section:
+// a compatible bitmap holding the on-screen part of the rectangle (black elsewhere),
+// read by GetDIBits.
+UniqueFrame ThroughCompatibleBitmap(const RECT& area) {
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  ScopedGdiObject<HBITMAP> bitmap;
+  ScopedGetDC screen(GetDesktopWindow());
+  ScopedMemoryDC memory(screen.get());
+  bitmap.reset(CreateCompatibleBitmap(screen.get(), width, height));
+  if (!bitmap.get()) return nullptr;
+  {
+    ScopedSelectObject selected(memory.get(), bitmap.get());
+    if (!selected.ok()) return nullptr;
+    PatBlt(memory.get(), 0, 0, width, height, BLACKNESS);
+    const RECT screenArea = VirtualScreen();
+    RECT visible;
+    if (IntersectRect(&visible, &area, &screenArea)) {
+      BitBlt(memory.get(), visible.left - area.left, visible.top - area.top, visible.right - visible.left,
+             visible.bottom - visible.top, screen.get(), visible.left, visible.top, SRCCOPY);
+    }
+  }
+  return UniqueFrame(BitmapToFrameImage(screen.get(), bitmap.get()));
+}
+
+testing::AssertionResult SameBlocks(HGLOBAL a, HGLOBAL b) {
+  if (!a || !b) return testing::AssertionFailure() << "no frame";
+  if (GlobalSize(a) != GlobalSize(b)) {
+    return testing::AssertionFailure() << GlobalSize(a) << " bytes against " << GlobalSize(b);
+  }
+  ScopedGlobalLock lockA(a), lockB(b);
+  for (SIZE_T i = 0; i < GlobalSize(a); ++i) {
+    if (lockA.data()[i] != lockB.data()[i]) {
+      return testing::AssertionFailure() << "byte " << i << ": " << int(lockA.data()[i]) << " against "
+                                         << int(lockB.data()[i]);
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// The capture takes the screen into a 32-bit DIB section and keeps three bytes of each
+// pixel; on the other road GetDIBits converts to 24 bits. Both must give the same
+// block, header and row padding included, for odd widths, parts off the screen and a
+// large window.
+TEST_F(CaptureTest, FrameHasTheBytesGetDibitsGivesFromACompatibleBitmap) {
+  const RECT screen = VirtualScreen();
+  HWND window = MakeWindow("FrimbolaTestPattern", "", nullptr, 100, 100, 16, 16, 7);
+  const RECT cases[] = {
+      {100, 100, 116, 116},
+      {100, 100, 117, 123},
+      {100, 100, 118, 123},
+      {100, 100, 119, 123},
+      {screen.right - 11, 200, screen.right + 8, 230},           // past the right edge
+      {screen.left - 7, screen.top - 5, screen.left + 30, 16},   // past the top-left corner
+      {300, screen.bottom - 9, 318, screen.bottom + 31},         // past the bottom edge
+      {0, 0, 1280, 720},
+  };
+  for (const RECT& c : cases) {
+    SetWindowPos(window, nullptr, c.left, c.top, c.right - c.left, c.bottom - c.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT area;
+    GetWindowRect(window, &area);
+    ASSERT_TRUE(EqualRect(&area, &c)) << "the window was moved or resized";
+    InvalidateRect(window, nullptr, FALSE);
+    ASSERT_TRUE(WaitUntilShown(window, 7)) << c.left << "," << c.top << " " << c.right - c.left << "x"
+                                           << c.bottom - c.top;
+    UniqueFrame frame(CaptureWindowArea(window));
+    EXPECT_TRUE(SameBlocks(frame.get(), ThroughCompatibleBitmap(area).get()))
+        << c.left << "," << c.top << " " << c.right - c.left << "x" << c.bottom - c.top;
+  }
+  // Wholly off the screen: no BitBlt at all, only black.
+  const RECT away{screen.right + 10, 0, screen.right + 27, 20};
+  UniqueFrame black(CaptureScreenRect(GetDesktopWindow(), away.left, away.top, away.right, away.bottom));
+  EXPECT_TRUE(SameBlocks(black.get(), ThroughCompatibleBitmap(away).get()));
+  EXPECT_EQ(PixelAt(black.get(), 16, 19), (Rgb{0, 0, 0}));
 }
 
 TEST_F(CaptureTest, MediaPlayerVideoControlOfTheSkinHost) {
