@@ -23,4 +23,4 @@ bool LoadFrameSet(const std::string& name, const std::string& folder, FrameSet* 
 void FreeAll(std::vector<HGLOBAL>* frames);
 
 // The best of a few runs, in seconds: the least disturbed by the rest of the machine.
-double BestSeconds(const std::function<void()>& work, int runs = 3);
+double BestSeconds(const std::function<void()>& work, int runs = 5);
