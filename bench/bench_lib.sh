@@ -21,3 +21,12 @@ seconds() {  # seconds COMMAND...: wall time of one run, best of $runs
   done
   echo "$best"
 }
+
+seconds_by_turns() {  # seconds_by_turns A B: best of $runs wall times of commands A and B, run by turns
+  local a=1e9 b=1e9
+  for _ in $(seq "$runs"); do
+    a=$(echo "$a $(runs=1 seconds "$1")" | awk '{print ($2 < $1 ? $2 : $1)}')
+    b=$(echo "$b $(runs=1 seconds "$2")" | awk '{print ($2 < $1 ? $2 : $1)}')
+  done
+  echo "$a $b"
+}

@@ -1,12 +1,9 @@
-// Per-stage throughput of the engine on frame sets, side by side with peers run in
-// the same process on the same data: giflib's encoder (EGifPutLine) against our LZW,
-// and libjpeg driven as cjpeg drives it against our JPEG writer.
-// Usage: engine_bench NAME:FOLDER...   (each folder holds the BMP frames of one set)
+// Our coders beside their peers, run in the same process on the same frames: giflib's
+// encoder (EGifPutLine) against our LZW, and libjpeg driven as cjpeg drives it against
+// our JPEG writer. (The engine's stages alone are stage_bench's, in both builds.)
+// Usage: engine_bench NAME:FOLDER...   (each folder holds f001.bmp, f002.bmp, ...)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,35 +11,13 @@
 #include <gif_lib.h>
 #include <jpeglib.h>
 
+#include "bench/bench_frames.h"
 #include "capture/frame_image.h"
 #include "capture/jpeg_writer.h"
 #include "gif/colour_reduction.h"
-#include "gif/gif_writer.h"
 #include "gif/lzw_encoder.h"
-#include "gif/resize.h"
-#include "gif/shared_palette.h"
-#include "gif/trim.h"
-#include "tools/cli/frame_files.h"
 
 namespace {
-
-struct FrameSet {
-  std::string name;
-  std::vector<HGLOBAL> frames;
-  int width = 0, height = 0;
-  double megapixels() const { return static_cast<double>(width) * height * frames.size() / 1e6; }
-};
-
-// The best of a few runs, in seconds: the least disturbed by the rest of the machine.
-double BestSeconds(const std::function<void()>& work, int runs = 3) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
 
 // Ours and a peer, run by turns so that both meet the same state of the machine; the best
 // of each.
@@ -56,19 +31,8 @@ std::pair<double, double> BestSecondsByTurns(const std::function<void()>& ours, 
   return {bestOurs, bestPeer};
 }
 
-void FreeAll(std::vector<HGLOBAL>* frames) {
-  for (HGLOBAL frame : *frames) {
-    if (frame) GlobalFree(frame);
-  }
-  frames->clear();
-}
-
-void PrintRow(const char* stage, double ours, const char* peer = nullptr, double theirs = 0) {
-  if (peer) {
-    std::printf("  %-34s %9.1f Mpx/s   %-26s %9.1f Mpx/s   ours/peer %5.2fx\n", stage, ours, peer, theirs, ours / theirs);
-  } else {
-    std::printf("  %-34s %9.1f Mpx/s\n", stage, ours);
-  }
+void PrintRow(const char* stage, double ours, const char* peer, double theirs) {
+  std::printf("  %-34s %9.1f Mpx/s   %-26s %9.1f Mpx/s   ours/peer %5.2fx\n", stage, ours, peer, theirs, ours / theirs);
 }
 
 // Top-down rows of an 8-bit frame's indices, as both LZW coders take them.
@@ -162,52 +126,6 @@ void RunSet(const FrameSet& set) {
   const double mpx = set.megapixels();
   std::printf("\n%s: %zu frames of %dx%d (%.1f Mpx)\n", set.name.c_str(), set.frames.size(), set.width, set.height, mpx);
 
-  std::vector<HGLOBAL> made;
-  const double trim = BestSeconds([&] {
-    for (HGLOBAL frame : set.frames) {
-      RECT content;
-      if (!FindContentRect(frame, &content)) content = RECT{8, 8, set.width - 8, set.height - 8};
-      made.push_back(CropFrame(frame, &content));
-    }
-    FreeAll(&made);
-  });
-  PrintRow("trimming (content + crop)", mpx / trim);
-
-  const double motion = BestSeconds([&] {
-    RECT moving;
-    for (std::size_t i = 1; i < set.frames.size(); ++i) FindMotionRect(set.frames[i - 1], set.frames[i], &moving);
-  });
-  PrintRow("motion rectangle", mpx / motion);
-
-  const int bilinearWidth = set.width * 2 / 3, boxWidth = set.width / 3;
-  const double bilinear = BestSeconds([&] {
-    for (HGLOBAL frame : set.frames) made.push_back(ResizeFrame(frame, bilinearWidth, set.height * 2 / 3));
-    FreeAll(&made);
-  });
-  PrintRow("resize 2/3 (bilinear)", mpx / bilinear);
-  const double box = BestSeconds([&] {
-    for (HGLOBAL frame : set.frames) made.push_back(ResizeFrame(frame, boxWidth, set.height / 3));
-    FreeAll(&made);
-  });
-  PrintRow("resize 1/3 (box average)", mpx / box);
-
-  const double reduce = BestSeconds([&] {
-    for (HGLOBAL frame : set.frames) made.push_back(ReduceFrameColours(255, frame));
-    FreeAll(&made);
-  });
-  PrintRow("colour reduction, 255 per frame", mpx / reduce);
-
-  const double shared = BestSeconds([&] {
-    StartSharedPalette(255);
-    for (HGLOBAL frame : set.frames) AddFrameToSharedPalette(frame);
-    SelectSharedPalette();
-    int count;
-    const RGBQUAD* palette = SharedPalette(&count);
-    for (HGLOBAL frame : set.frames) made.push_back(MapFrameToPalette(palette, frame, count));
-    FreeAll(&made);
-  });
-  PrintRow("shared palette 255 (count + map)", mpx / shared);
-
   // The indexed frames both LZW coders get.
   std::vector<std::vector<std::vector<std::uint8_t>>> indexed;
   for (HGLOBAL frame : set.frames) {
@@ -248,21 +166,7 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     const std::size_t colon = arg.find(':');
     FrameSet set;
-    set.name = arg.substr(0, colon);
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(arg.substr(colon + 1))) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-      std::string reason;
-      HGLOBAL frame = LoadFrameFile(file.string(), &reason);
-      if (!frame) {
-        std::fprintf(stderr, "engine_bench: %s: %s\n", file.string().c_str(), reason.c_str());
-        return 1;
-      }
-      set.frames.push_back(frame);
-    }
-    set.width = FrameLock(set.frames[0]).width();
-    set.height = FrameLock(set.frames[0]).height();
+    if (colon == std::string::npos || !LoadFrameSet(arg.substr(0, colon), arg.substr(colon + 1), &set)) return 1;
     RunSet(set);
     FreeAll(&set.frames);
   }

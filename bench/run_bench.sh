@@ -3,8 +3,8 @@
 # test sources, all in one run on this machine:
 #   video:  100 frames 640x360 of moving video-like content (testsrc2)
 #   detail: 100 frames 800x600 of fine detail (a zooming Mandelbrot set)
-# It prints per-stage throughput (engine_bench, with giflib and libjpeg beside our
-# LZW and JPEG writer), whole-run times of frimbola-cli gif against ffmpeg
+# It prints per-stage throughput (stage_bench), our LZW and JPEG writer beside giflib
+# and libjpeg (engine_bench), whole-run times of frimbola-cli gif against ffmpeg
 # (palettegen stats_mode=single + paletteuse new=1) and ImageMagick's convert, the
 # per-frame time of cjpeg without its process start, and the tool's peak memory.
 set -euo pipefail
@@ -17,14 +17,20 @@ trap 'rm -rf "$work"' EXIT
 
 echo "bench: building (native, Release)"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench --target engine_bench frimbola-cli >/dev/null
+cmake --build build/bench --target stage_bench engine_bench frimbola-cli >/dev/null
 cli=build/bench/tools/frimbola-cli
 
 make_set video testsrc2=size=640x360:rate=25
 make_set detail mandelbrot=size=800x600:rate=25
 
 echo
-echo "== engine stages (best of several runs; peers in the same process on the same frames)"
+echo "== engine stages, Mpx/s (best of 5 runs)"
+for set in video detail; do
+  build/bench/bench/stage_bench "$work" "$set:$frames/$set" | awk -F'\t' '{printf "  %-8s %-34s %9.1f\n", $1, $2, $3}'
+done
+
+echo
+echo "== our LZW and JPEG writer beside giflib and libjpeg (by turns, in one process, on the same frames)"
 build/bench/bench/engine_bench "video:$frames/video" "detail:$frames/detail"
 
 echo

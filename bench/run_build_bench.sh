@@ -39,12 +39,14 @@ scripts/wine-run.sh notepad >/dev/null 2>&1 &
 sleep 3
 wine_cli() { scripts/wine-run.sh "$windows" "$@"; }
 
-runs=3 start=$(seconds wine_cli --help)
+runs=${FRIMBOLA_BENCH_RUNS:-7}
+start=$(runs=$runs seconds wine_cli --help)
 echo
-echo "== GIF builds of 100 frames, 255 colours: seconds per build (best of 5; ffmpeg 1 run)"
+echo "== GIF builds of 100 frames, 255 colours: seconds per build (best of $runs, the two builds by turns; ffmpeg 1 run)"
 echo "   Wine: the $arch build; its process start, $(printf '%.2f' "$start") s, is included"
 echo "   load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-printf '  %-9s %-7s %8s %8s %12s %8s %14s %10s\n' frames palette native Wine Wine/native ffmpeg ffmpeg/native "same bytes"
+printf '  %-9s %-7s %8s %8s %12s %18s %8s %14s %10s\n' frames palette native Wine Wine/native "(Wine-start)/nat." \
+  ffmpeg ffmpeg/native "same bytes"
 for set in video video720; do
   dir=$frames/$set
   size=$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=s=x:p=0 "$dir/f001.bmp")
@@ -56,12 +58,14 @@ for set in video video720; do
       flags=(--shared-palette)
       lavfi="split[a][b];[a]palettegen=max_colors=255:reserve_transparent=0[p];[b][p]paletteuse"
     fi
-    runs=5 ours=$(seconds "$native" gif "${flags[@]}" --interval 100 -o "$work/native.gif" "$dir"/f*.bmp)
-    runs=5 wine=$(seconds wine_cli gif "${flags[@]}" --interval 100 -o "$work/wine.gif" "$dir"/f*.bmp)
+    native_build() { "$native" gif "${flags[@]}" --interval 100 -o "$work/native.gif" "$dir"/f*.bmp; }
+    wine_build() { wine_cli gif "${flags[@]}" --interval 100 -o "$work/wine.gif" "$dir"/f*.bmp; }
+    read -r ours wine < <(runs=$runs seconds_by_turns native_build wine_build)
     runs=1 peer=$(seconds ffmpeg -v error -y -framerate 10 -i "$dir/f%03d.bmp" -lavfi "$lavfi" "$work/ffmpeg.gif")
     same=no
     cmp -s "$work/native.gif" "$work/wine.gif" && same=yes
-    printf '  %-9s %-7s %7.2fs %7.2fs %11.2fx %7.2fs %13.1fx %10s\n' "$size" "$palette" "$ours" "$wine" \
-      "$(echo "$wine $ours" | awk '{print $1 / $2}')" "$peer" "$(echo "$peer $ours" | awk '{print $1 / $2}')" "$same"
+    printf '  %-9s %-7s %7.2fs %7.2fs %11.2fx %17.2fx %7.2fs %13.1fx %10s\n' "$size" "$palette" "$ours" "$wine" \
+      "$(echo "$wine $ours" | awk '{print $1 / $2}')" "$(echo "$wine $start $ours" | awk '{print ($1 - $2) / $3}')" \
+      "$peer" "$(echo "$peer $ours" | awk '{print $1 / $2}')" "$same"
   done
 done

@@ -54,8 +54,8 @@ void ForgetRuns(std::uint16_t* runMax) {
   for (int v = 0; v < 256; ++v) runMax[v] = 1;
 }
 
-// Makes room for `more` bytes after the current length, plus the 8 bytes the bit
-// writer stores at a time. Geometric growth: the bytes written do not depend on it.
+// Makes room for `more` bytes after the current length, plus 8 bytes for the whole words
+// the bit writer stores past the end. Geometric growth: the bytes written do not depend on it.
 bool Reserve(LzwEncoder* lzw, std::size_t more) {
   const std::size_t needed = lzw->length + more + 8;
   if (needed <= lzw->capacity) return true;
@@ -68,10 +68,12 @@ bool Reserve(LzwEncoder* lzw, std::size_t more) {
   return true;
 }
 
-// Appends a code of `width` bits. The caller has reserved room: the store writes 8 bytes
-// and keeps only the whole ones, the partial byte staying in the accumulator.
-inline void PutCode(std::uint8_t*& out, std::uint64_t& bits, int& bitCount, std::uint32_t code, int width) {
-  bits |= static_cast<std::uint64_t>(code) << bitCount;
+// Appends a code of `width` bits. The caller has reserved room: the store writes 4 bytes
+// and keeps only the whole ones, the partial byte staying in the accumulator. At most
+// 7 + 12 bits are ever pending, so 32 bits hold them: a 64-bit accumulator took a
+// register pair and a two-word shift per code in the i686 build.
+inline void PutCode(std::uint8_t*& out, std::uint32_t& bits, int& bitCount, std::uint32_t code, int width) {
+  bits |= code << bitCount;
   bitCount += width;
   std::memcpy(out, &bits, sizeof bits);
   out += bitCount >> 3;
@@ -166,7 +168,7 @@ int LzwAddPixels(LzwEncoder* lzw, const std::uint8_t* pixels, std::size_t count)
   std::uint32_t nextCode = static_cast<std::uint32_t>(lzw->nextCode);
   std::uint32_t widthLimit = static_cast<std::uint32_t>(lzw->widthLimit);
   int width = lzw->codeWidth;
-  std::uint64_t bits = lzw->pendingBits;
+  std::uint32_t bits = lzw->pendingBits;
   int bitCount = lzw->pendingBitCount;
 
   // After a code is written for a missing string: the next free code goes to that string

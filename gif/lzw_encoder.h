@@ -38,7 +38,7 @@ struct LzwEncoder {
   std::uint16_t runMax[256] = {};
 
   // Bits written but not yet stored as whole bytes.
-  std::uint64_t pendingBits = 0;
+  std::uint32_t pendingBits = 0;
   int pendingBitCount = 0;
 
   int minCodeSize = 0;   // K

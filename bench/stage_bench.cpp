@@ -1,0 +1,135 @@
+// Throughput of each stage of a GIF build, and of the whole build, in megapixels per
+// second; built natively and for Windows, so bench/run_stage_bench.sh can run both on the
+// same frames and set the figures side by side. Stages are called directly, one thread.
+// Usage: stage_bench WORK_FOLDER NAME:FOLDER...
+// Prints one line a stage: set, stage, Mpx/s, separated by tabs. Files written (the GIF
+// and JPEG stages) go into WORK_FOLDER.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/bench_frames.h"
+#include "capture/frame_image.h"
+#include "capture/jpeg_writer.h"
+#include "gif/build_pipeline.h"
+#include "gif/colour_reduction.h"
+#include "gif/gif_writer.h"
+#include "gif/lzw_encoder.h"
+#include "gif/resize.h"
+#include "gif/shared_palette.h"
+#include "gif/trim.h"
+
+namespace {
+
+void PrintStage(const FrameSet& set, const char* stage, double seconds) {
+  std::printf("%s\t%s\t%.1f\n", set.name.c_str(), stage, set.megapixels() / seconds);
+  std::fflush(stdout);
+}
+
+// The first frame's top-down rows of indices go to the coder as the GIF writer hands them.
+std::size_t Compress(LzwEncoder* lzw, HGLOBAL frame) {
+  FrameLock lock(frame);
+  LzwStartFrame(lzw, 8);
+  for (int y = lock.height() - 1; y >= 0; --y) LzwAddPixels(lzw, lock.Row(y), static_cast<std::size_t>(lock.width()));
+  LzwFinishFrame(lzw);
+  return lzw->length;
+}
+
+void RunSet(const FrameSet& set, const std::string& work) {
+  std::vector<HGLOBAL> made;
+  const int count = static_cast<int>(set.frames.size());
+
+  PrintStage(set, "trimming (content + crop)", BestSeconds([&] {
+               for (HGLOBAL frame : set.frames) {
+                 RECT content;
+                 if (!FindContentRect(frame, &content)) content = RECT{8, 8, set.width - 8, set.height - 8};
+                 made.push_back(CropFrame(frame, &content));
+               }
+               FreeAll(&made);
+             }));
+  PrintStage(set, "motion rectangle", BestSeconds([&] {
+               RECT moving;
+               for (int i = 1; i < count; ++i) FindMotionRect(set.frames[i - 1], set.frames[i], &moving);
+             }));
+  PrintStage(set, "resize 2/3 (bilinear)", BestSeconds([&] {
+               for (HGLOBAL frame : set.frames) made.push_back(ResizeFrame(frame, set.width * 2 / 3, set.height * 2 / 3));
+               FreeAll(&made);
+             }));
+  PrintStage(set, "resize 1/3 (box average)", BestSeconds([&] {
+               for (HGLOBAL frame : set.frames) made.push_back(ResizeFrame(frame, set.width / 3, set.height / 3));
+               FreeAll(&made);
+             }));
+  PrintStage(set, "colour reduction, 255 per frame", BestSeconds([&] {
+               for (HGLOBAL frame : set.frames) made.push_back(ReduceFrameColours(255, frame));
+               FreeAll(&made);
+             }));
+  PrintStage(set, "shared palette 255: counting", BestSeconds([&] {
+               StartSharedPalette(255);
+               for (HGLOBAL frame : set.frames) AddFrameToSharedPalette(frame);
+               SelectSharedPalette();
+             }));
+  int paletteSize;
+  const RGBQUAD* palette = SharedPalette(&paletteSize);
+  PrintStage(set, "shared palette 255: mapping", BestSeconds([&] {
+               for (HGLOBAL frame : set.frames) made.push_back(MapFrameToPalette(palette, frame, paletteSize));
+               FreeAll(&made);
+             }));
+
+  AnimeGifInfo job{};
+  job.transparentIndex = -1;
+  job.frameCount = count;
+  for (int i = 0; i < count; ++i) job.frames[i] = AnimeGifFrame{ReduceFrameColours(255, set.frames[i]), 10};
+  PrintStage(set, "LZW of 8-bit frames", BestSeconds([&] {
+               LzwEncoder lzw;
+               for (int i = 0; i < count; ++i) Compress(&lzw, job.frames[i].image);
+               LzwRelease(&lzw);
+             }));
+  const std::string gif = work + "/stage.gif";
+  PrintStage(set, "GIF writing (LZW + file)", BestSeconds([&] { WriteGifWithLocalTables(&job, gif.c_str(), nullptr); }));
+  for (int i = 0; i < count; ++i) GlobalFree(job.frames[i].image);
+
+  const std::string jpeg = work + "/stage.jpg";
+  PrintStage(set, "JPEG q80 (WriteJpegFrame + file)", BestSeconds([&] {
+               for (HGLOBAL frame : set.frames) WriteJpegFrame(std::fopen(jpeg.c_str(), "wb"), frame, 80);
+             }));
+
+  // The whole build as frimbola-cli runs it once its frames are read: the pipeline over
+  // frames in memory, without the process start.
+  const std::vector<int> delays(set.frames.size(), 10);
+  std::vector<HGLOBAL> frames = set.frames;  // neither option below replaces a frame
+  for (const bool shared : {false, true}) {
+    GifBuildOptions options;
+    options.sharedPalette = shared;
+    PrintStage(set, shared ? "whole build, shared palette" : "whole build, palette per frame", BestSeconds([&] {
+                 RunBuildPipeline(frames.data(), count, gif.c_str(), 255, delays.data(), options, nullptr);
+               }));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: stage_bench WORK_FOLDER NAME:FOLDER...\n");
+    return 2;
+  }
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const std::size_t colon = arg.find(':');
+    FrameSet set;
+    if (colon == std::string::npos) {
+      std::fprintf(stderr, "stage_bench: %s: expected NAME:FOLDER\n", arg.c_str());
+      return 2;
+    }
+    // Reading the frame files is a stage too: the set is read once more and timed.
+    if (!LoadFrameSet(arg.substr(0, colon), arg.substr(colon + 1), &set)) return 1;
+    PrintStage(set, "frame-file reading (BMP)", BestSeconds([&] {
+                 FrameSet again;
+                 LoadFrameSet(set.name, arg.substr(colon + 1), &again);
+                 FreeAll(&again.frames);
+               }));
+    RunSet(set, argv[1]);
+    FreeAll(&set.frames);
+  }
+  return 0;
+}
