@@ -52,6 +52,9 @@ const char kHelp[] =
     "  --motion              cut every frame to the area that moves through the middle row\n"
     "  --fit-sizes           resample frames of another size to the first frame's size (as the\n"
     "                        program does); without it, frames of different sizes are refused\n"
+    "  --threads N           worker threads for the build's per-frame work: 0 = one for each\n"
+    "                        processor (default, as the program), 1 = all on one thread; the\n"
+    "                        file is the same whatever the number\n"
     "\n"
     "jpeg: writes each frame as the next numbered JPEG file DIR/PREFIX0001001.jpg ...\n"
     "followed by the four bytes \"c-QZ\", as the program's JPEG mode does.\n"
@@ -101,6 +104,7 @@ struct Options {
   bool followTimes = false;
   bool motion = false;
   bool fitSizes = false;
+  int threads = 0;  // 0: one for each processor
   int quality = kDefaultJpegQuality;
   std::string prefix = kDefaultPrefix;
   int start = kDefaultFileCount;
@@ -135,6 +139,8 @@ int ParseArguments(int argc, char** argv, Options* options) {
       if (!number(0, 4, &options->colors)) return UsageError("--colors takes 0..4");
     } else if (arg == "--shared-palette" && gif) {
       options->sharedPalette = true;
+    } else if (arg == "--threads" && gif) {
+      if (!number(0, 1024, &options->threads)) return UsageError("--threads takes 0..1024");
     } else if (arg == "--trim") {
       options->trim = true;
     } else if (arg == "--size-method") {
@@ -250,6 +256,7 @@ int BuildGif(const Options& options) {
   build.sharedPalette = options.sharedPalette;
   build.sizeMethod = options.sizeMethod;
   build.sizePixel = options.sizePixel;
+  build.threads = options.threads;
   // Written beside the target and moved over it only when complete.
   const std::string partial = options.output + ".partial";
   const int result = RunBuildPipeline(list.frames.data(), count, partial.c_str(), ColourCount(options.colors),
