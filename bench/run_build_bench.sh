@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Seconds per GIF build of 100 frames at 640x360 and at 1280x720 (ffmpeg's testsrc2),
 # 255 colours, with a colour table per frame and with --shared-palette: frimbola-cli
-# natively and the Windows build's frimbola-cli.exe under Wine (both Release), beside
-# ffmpeg's palettegen + paletteuse on the same frames. Wine runs in a prefix and on a
-# virtual display of this run's own; its process start is timed and shown apart.
+# natively and the Windows build's frimbola-cli.exe under Wine (both Release), on one
+# thread (--threads 1) and on one for each processor (the default), beside ffmpeg's
+# palettegen + paletteuse on the same frames. Wine runs in a prefix and on a virtual
+# display of this run's own; its process start is timed and shown apart.
+# FRIMBOLA_BENCH_RUNS sets how many runs each figure is the best of (default 5).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 frames=${FRIMBOLA_BENCH_FRAMES:-/tmp/frimbola-bench-frames}
+best_of=${FRIMBOLA_BENCH_RUNS:-5}
 source bench/bench_lib.sh
 
 # The Wine session picks the Windows build this host runs (i686, or x86_64 where the
@@ -41,10 +44,13 @@ wine_cli() { scripts/wine-run.sh "$windows" "$@"; }
 
 runs=3 start=$(seconds wine_cli --help)
 echo
-echo "== GIF builds of 100 frames, 255 colours: seconds per build (best of 5; ffmpeg 1 run)"
+ratio() { echo "$1 $2" | awk '{printf "%.2f", $1 / $2}'; }
+echo "== GIF builds of 100 frames, 255 colours: seconds per build (best of $best_of; ffmpeg 1 run)"
 echo "   Wine: the $arch build; its process start, $(printf '%.2f' "$start") s, is included"
+echo "   1 thr: --threads 1; all: one thread for each of the $(nproc) processors; x: 1 thr / all"
 echo "   load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-printf '  %-9s %-7s %8s %8s %12s %8s %14s %10s\n' frames palette native Wine Wine/native ffmpeg ffmpeg/native "same bytes"
+printf '  %-9s %-7s %8s %8s %6s %8s %8s %6s %12s %8s %14s %10s\n' frames palette "native" "" "" Wine "" "" "" "" "" ""
+printf '  %-9s %-7s %8s %8s %6s %8s %8s %6s %12s %8s %14s %10s\n' "" "" "1 thr" all x "1 thr" all x Wine/native ffmpeg ffmpeg/native "same bytes"
 for set in video video720; do
   dir=$frames/$set
   size=$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=s=x:p=0 "$dir/f001.bmp")
@@ -56,12 +62,16 @@ for set in video video720; do
       flags=(--shared-palette)
       lavfi="split[a][b];[a]palettegen=max_colors=255:reserve_transparent=0[p];[b][p]paletteuse"
     fi
-    runs=5 ours=$(seconds "$native" gif "${flags[@]}" --interval 100 -o "$work/native.gif" "$dir"/f*.bmp)
-    runs=5 wine=$(seconds wine_cli gif "${flags[@]}" --interval 100 -o "$work/wine.gif" "$dir"/f*.bmp)
+    runs=$best_of ours1=$(seconds "$native" gif --threads 1 "${flags[@]}" --interval 100 -o "$work/native1.gif" "$dir"/f*.bmp)
+    runs=$best_of ours=$(seconds "$native" gif "${flags[@]}" --interval 100 -o "$work/native.gif" "$dir"/f*.bmp)
+    runs=$best_of wine1=$(seconds wine_cli gif --threads 1 "${flags[@]}" --interval 100 -o "$work/wine1.gif" "$dir"/f*.bmp)
+    runs=$best_of wine=$(seconds wine_cli gif "${flags[@]}" --interval 100 -o "$work/wine.gif" "$dir"/f*.bmp)
     runs=1 peer=$(seconds ffmpeg -v error -y -framerate 10 -i "$dir/f%03d.bmp" -lavfi "$lavfi" "$work/ffmpeg.gif")
     same=no
-    cmp -s "$work/native.gif" "$work/wine.gif" && same=yes
-    printf '  %-9s %-7s %7.2fs %7.2fs %11.2fx %7.2fs %13.1fx %10s\n' "$size" "$palette" "$ours" "$wine" \
-      "$(echo "$wine $ours" | awk '{print $1 / $2}')" "$peer" "$(echo "$peer $ours" | awk '{print $1 / $2}')" "$same"
+    cmp -s "$work/native.gif" "$work/wine.gif" && cmp -s "$work/native.gif" "$work/native1.gif" &&
+      cmp -s "$work/native.gif" "$work/wine1.gif" && same=yes
+    printf '  %-9s %-7s %7.2fs %7.2fs %5.2fx %7.2fs %7.2fs %5.2fx %11.2fx %7.2fs %13.1fx %10s\n' "$size" "$palette" \
+      "$ours1" "$ours" "$(ratio "$ours1" "$ours")" "$wine1" "$wine" "$(ratio "$wine1" "$wine")" \
+      "$(ratio "$wine" "$ours")" "$peer" "$(ratio "$peer" "$ours")" "$same"
   done
 done
