@@ -16,7 +16,9 @@
 
 #include "capture/frame_image.h"
 #include "capture/jpeg_writer.h"
+#include "gif/build_pipeline.h"
 #include "gif/colour_reduction.h"
+#include "gif/frame_workers.h"
 #include "gif/gif_writer.h"
 #include "gif/lzw_encoder.h"
 #include "gif/resize.h"
@@ -207,6 +209,26 @@ void RunSet(const FrameSet& set) {
     FreeAll(&made);
   });
   PrintRow("shared palette 255 (count + map)", mpx / shared);
+
+  // Whole builds of the frames in memory (no reading, as in the program), on one thread
+  // and on one for each processor, by turns. Frames keep their size, so the list is not
+  // changed and every run builds the same GIF.
+  std::vector<HGLOBAL> frames = set.frames;
+  const std::vector<int> delays(frames.size(), 10);
+  for (bool sharedPalette : {false, true}) {
+    GifBuildOptions options;
+    options.sizeMethod = kSizeKeep;
+    options.sharedPalette = sharedPalette;
+    GifBuildOptions oneThread = options;
+    oneThread.threads = 1;
+    const auto build = [&](const GifBuildOptions& chosen) {
+      RunBuildPipeline(frames.data(), static_cast<int>(frames.size()), "/dev/null", 255, delays.data(), chosen, nullptr);
+    };
+    const auto [all, one] = BestSecondsByTurns([&] { build(options); }, [&] { build(oneThread); }, 3);
+    std::printf("  %-34s %9.2f s on 1 thread, %.2f s on %d: %.2fx\n",
+                sharedPalette ? "whole build, shared palette" : "whole build, palette per frame", one, all,
+                FrameWorkers(0, static_cast<int>(frames.size())), one / all);
+  }
 
   // The indexed frames both LZW coders get.
   std::vector<std::vector<std::vector<std::uint8_t>>> indexed;
