@@ -23,7 +23,9 @@ enum LzwResult {
 };
 
 struct LzwEncoder {
-  // The frame's compressed bytes (complete after LzwFinishFrame).
+  // The frame's compressed bytes (complete after LzwFinishFrame). A caller may take the
+  // buffer over (to free with std::free) by setting the three back to null and 0; the next
+  // frame then starts a new one. The GIF writer does, to write frames coded ahead.
   std::uint8_t* output = nullptr;
   std::size_t length = 0;
   std::size_t capacity = 0;
