@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/settings_values.h"
@@ -15,6 +16,7 @@
 #include "capture/jpeg_writer.h"
 #include "gif/build_command.h"
 #include "gif/build_pipeline.h"
+#include "gif/frame_workers.h"
 #include "gif/gif_writer.h"
 #include "platform/platform.h"
 #include "tools/cli/frame_files.h"
@@ -219,21 +221,37 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 int BuildGif(const Options& options) {
   FrameList list;
   int width = 0, height = 0;
-  for (const std::string& path : options.frames) {
-    std::string reason;
-    HGLOBAL frame = LoadFrameFile(path, &reason);
-    if (!frame) return Fail(path + ": " + reason);
+  // Files are read on the build's worker threads and checked in order on this one, so
+  // the first bad file is the one named, as when they are read one by one.
+  const int files = static_cast<int>(options.frames.size());
+  FrameList loaded;
+  loaded.frames.assign(options.frames.size(), nullptr);
+  std::vector<std::string> reasons(options.frames.size());
+  std::string failure;
+  FrameStep reading;
+  reading.work = [&](int, int i) { loaded.frames[i] = LoadFrameFile(options.frames[i], &reasons[i]); };
+  reading.take = [&](int i) {
+    const std::string& path = options.frames[i];
+    HGLOBAL frame = std::exchange(loaded.frames[i], nullptr);
+    if (!frame) {
+      failure = path + ": " + reasons[i];
+      return false;
+    }
     list.frames.push_back(frame);
     FrameLock lock(frame);
     if (list.frames.size() == 1) {
       width = lock.width();
       height = lock.height();
     } else if (!options.fitSizes && (lock.width() != width || lock.height() != height)) {
-      return Fail(path + ": frames of different sizes (" + std::to_string(lock.width()) + "x" +
-                  std::to_string(lock.height()) + ", the first frame is " + std::to_string(width) + "x" +
-                  std::to_string(height) + ")");
+      failure = path + ": frames of different sizes (" + std::to_string(lock.width()) + "x" +
+                std::to_string(lock.height()) + ", the first frame is " + std::to_string(width) + "x" +
+                std::to_string(height) + ")";
+      return false;
     }
-  }
+    return true;
+  };
+  RunFrameStep(files, FrameWorkers(options.threads, files), nullptr, reading);
+  if (!failure.empty()) return Fail(failure);
   const int count = static_cast<int>(list.frames.size());
 
   std::vector<DWORD> times = options.times;
