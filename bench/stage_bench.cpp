@@ -1,6 +1,7 @@
 // Throughput of each stage of a GIF build, and of the whole build, in megapixels per
 // second; built natively and for Windows, so bench/run_stage_bench.sh can run both on the
-// same frames and set the figures side by side. Stages are called directly, one thread.
+// same frames and set the figures side by side. Stages are called directly, on one thread;
+// the whole build runs on one thread and on all processors.
 // Usage: stage_bench WORK_FOLDER NAME:FOLDER...
 // Prints one line a stage: set, stage, Mpx/s, separated by tabs. Files written (the GIF
 // and JPEG stages) go into WORK_FOLDER.
@@ -93,16 +94,22 @@ void RunSet(const FrameSet& set, const std::string& work) {
                for (HGLOBAL frame : set.frames) WriteJpegFrame(std::fopen(jpeg.c_str(), "wb"), frame, 80);
              }));
 
-  // The whole build as frimbola-cli runs it once its frames are read: the pipeline over
-  // frames in memory, without the process start.
+  // The whole build as the program runs it, and frimbola-cli once its frames are read: the
+  // pipeline over frames in memory, without the process start, on one thread and on one
+  // worker for each processor.
   const std::vector<int> delays(set.frames.size(), 10);
-  std::vector<HGLOBAL> frames = set.frames;  // neither option below replaces a frame
+  std::vector<HGLOBAL> frames = set.frames;  // none of the options below replaces a frame
   for (const bool shared : {false, true}) {
-    GifBuildOptions options;
-    options.sharedPalette = shared;
-    PrintStage(set, shared ? "whole build, shared palette" : "whole build, palette per frame", BestSeconds([&] {
-                 RunBuildPipeline(frames.data(), count, gif.c_str(), 255, delays.data(), options, nullptr);
-               }));
+    for (const int threads : {1, 0}) {
+      GifBuildOptions options;
+      options.sharedPalette = shared;
+      options.threads = threads;
+      const std::string stage = std::string(shared ? "whole build, shared palette" : "whole build, palette per frame") +
+                                (threads == 1 ? ", 1 thread" : ", all processors");
+      PrintStage(set, stage.c_str(), BestSeconds([&] {
+                   RunBuildPipeline(frames.data(), count, gif.c_str(), 255, delays.data(), options, nullptr);
+                 }));
+    }
   }
 }
 

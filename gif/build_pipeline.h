@@ -1,6 +1,8 @@
 // The steps of an animated GIF build over a prepared frame list: space removal,
 // resizing, palette creation and writing, with progress and cancel between frames.
-// The program's build dialog and the command-line tool both run it.
+// The program's build dialog and the command-line tool both run it. Each step's
+// per-frame work runs on a few worker threads; progress, cancel and the file stay on
+// the calling thread, in frame order, and the bytes do not depend on the thread count.
 #pragma once
 
 #include "app/settings_values.h"
@@ -12,6 +14,7 @@ struct GifBuildOptions {
   bool sharedPalette = false;  // one palette for all frames, one global colour table
   int sizeMethod = kDefaultSizeMethod;  // SizeMethod
   int sizePixel = kDefaultSizePixel;
+  int threads = 0;  // worker threads: 0 one for each processor, 1 all on the calling thread
 };
 
 // Builds the GIF at path from count 24-bit frames of one size with their delays

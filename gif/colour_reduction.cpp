@@ -100,8 +100,9 @@ int ChannelSum(RGBQUAD colour) { return colour.rgbRed + colour.rgbGreen + colour
 // order, so the walk from the largest count takes the higher key first. A stable sort
 // of entries in key order is a sort by (count, key). Most cells of a frame count 0 and
 // are already in key order, so only the negative and the positive ones are sorted.
+// The scratch copy is the call's own (96 KiB of stack), so frames sort on several threads.
 void SortByCount(ColourCellEntry* histogram) {
-  static ColourCellEntry sorted[kColourCells];
+  ColourCellEntry sorted[kColourCells];
   int negatives = 0, zeros = 0;
   for (int i = 0; i < kColourCells; ++i) {
     if (histogram[i].count < 0) ++negatives;
@@ -138,8 +139,9 @@ void SortDarkestFirst(RGBQUAD* palette, int count) {
 // Counted without a branch into two compact 32-bit arrays that stay in the first-level
 // cache, one for even and one for odd columns, so a pixel never waits for its
 // neighbour's update (a frame has fewer than 2^31 pixels); then summed into the histogram.
+// The arrays are the call's own, so frames count on several threads.
 void CountCellEntries(const FrameLock& frame, ColourCellEntry* histogram) {
-  static std::uint32_t entries[2][kColourCells];
+  std::uint32_t entries[2][kColourCells];
   std::fill(&entries[0][0], &entries[0][0] + 2 * kColourCells, 0u);
   const int width = frame.width(), height = frame.height();
   int previous = PixelKey(frame.Row(0));
@@ -299,9 +301,6 @@ int MapRow(const PaletteSearch& search, CachedEntry* cache, const BYTE* source, 
 
 }  // namespace
 
-// The frame's own histogram, rebuilt by every BuildFramePalette.
-static ColourCellEntry frameHistogram[kColourCells];
-
 void InitColourHistogram(ColourCellEntry* histogram) {
   std::memcpy(histogram, kFreshHistogram.data(), sizeof kFreshHistogram);
 }
@@ -365,6 +364,8 @@ HGLOBAL BuildFramePalette(HGLOBAL frame, int colourCount) {
   if (colourCount < kSmallestTarget || colourCount > kLargestTarget) return nullptr;
   FrameLock source(frame);
   if (!source.Is24Bit()) return nullptr;
+  // The call's own histogram: frames of one build are reduced on several threads.
+  ColourCellEntry frameHistogram[kColourCells];
   InitColourHistogram(frameHistogram);
   CountCellEntries(source, frameHistogram);
   RGBQUAD colours[kLargestTarget];

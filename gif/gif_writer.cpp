@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "capture/frame_image.h"
+#include "gif/frame_workers.h"
 #include "gif/gif_format.h"
 #include "gif/lzw_encoder.h"
 #include "platform/scoped.h"  // ScopedGlobalLock
@@ -64,15 +66,42 @@ struct BlockBytes {
   }
 };
 
+// A worker's coder: the LZW dictionary it keeps from frame to frame and one row of a 1-
+// or 4-bit frame unpacked to a byte a pixel.
+struct FrameCoder {
+  LzwEncoder lzw;
+  BYTE* rowBuffer = nullptr;
+
+  FrameCoder() = default;
+  FrameCoder(const FrameCoder&) = delete;
+  FrameCoder& operator=(const FrameCoder&) = delete;
+  ~FrameCoder() {
+    LzwRelease(&lzw);
+    std::free(rowBuffer);
+  }
+};
+
+// One frame as a worker prepared it for the file: its blocks and its compressed bytes.
+struct CodedFrame {
+  int checked = kGifWriteOk;     // a refused frame: nothing of it is written
+  int compressed = kGifWriteOk;  // a failed compression: written after the frame's blocks
+  BlockBytes blocks;             // graphic control, descriptor, local table, code size
+  std::uint8_t* data = nullptr;  // the compressed bytes, taken over from the coder
+  std::size_t length = 0;
+
+  CodedFrame() = default;
+  CodedFrame(const CodedFrame&) = delete;
+  CodedFrame& operator=(const CodedFrame&) = delete;
+  ~CodedFrame() { std::free(data); }
+};
+
 // Everything one writer call holds; released on every exit by its destructor.
 struct GifWriteContext {
   const AnimeGifInfo* job = nullptr;
-  const ProgressSink* progress = nullptr;
   bool globalTable = false;
   std::FILE* file = nullptr;
-  std::optional<FrameLock> frame;  // the frame image being read
-  LzwEncoder lzw;
-  BYTE* rowBuffer = nullptr;  // one row of a 1- or 4-bit frame unpacked to a byte a pixel
+  std::vector<FrameCoder> coders;  // one for each worker
+  std::vector<CodedFrame> coded;   // one for each frame, filled ahead of the file
 
   // The first frame's geometry and coding: the logical screen, the global colour table
   // and, with a global table, the place of every frame's pixel rows.
@@ -87,9 +116,6 @@ struct GifWriteContext {
   ~GifWriteContext() {
     // A file left by a failed call is closed, not deleted.
     if (file) std::fclose(file);
-    frame.reset();
-    LzwRelease(&lzw);
-    std::free(rowBuffer);
   }
 };
 
@@ -99,18 +125,16 @@ bool Put(GifWriteContext* gif, const void* bytes, std::size_t count) {
 
 bool Put(GifWriteContext* gif, const BlockBytes& block) { return Put(gif, block.bytes, block.length); }
 
-// Locks the frame image, the one held before being unlocked first. A frame that cannot be
-// locked at all is a memory fault; one whose header does not fit its block is treated like
-// a frame of the wrong depth.
-int LockFrame(GifWriteContext* gif, HGLOBAL image, int wrongDepthResult) {
-  gif->frame.reset();
-  gif->frame.emplace(image);
-  if (gif->frame->ok()) return kGifWriteOk;
+// Locks the frame image. A frame that cannot be locked at all is a memory fault; one
+// whose header does not fit its block is treated like a frame of the wrong depth.
+int LockFrame(std::optional<FrameLock>* frame, HGLOBAL image, int wrongDepthResult) {
+  frame->emplace(image);
+  if ((*frame)->ok()) return kGifWriteOk;
   ScopedGlobalLock probe(image);
   return probe ? wrongDepthResult : kGifWriteNoMemory;
 }
 
-int WriteHeader(GifWriteContext* gif) {
+int WriteHeader(GifWriteContext* gif, const FrameLock& first) {
   BlockBytes block;
   block.AddText("GIF87a");
   block.Add16(static_cast<unsigned>(gif->width));
@@ -119,7 +143,7 @@ int WriteHeader(GifWriteContext* gif) {
     block.Add(static_cast<BYTE>(0xF0 | (gif->firstCoding.tableBits - 1)));
     block.Add(0);  // background colour index
     block.Add(0);  // pixel aspect ratio
-    block.AddColourTable(gif->frame->colours(), gif->firstCoding);
+    block.AddColourTable(first.colours(), gif->firstCoding);
   } else {
     block.Add(0x00);
     block.Add(0);
@@ -151,33 +175,31 @@ int WriteHeader(GifWriteContext* gif) {
 // With a global table they follow the first frame's number of colour-table entries, as all
 // frames of such a job are to have the first frame's table; a later frame with a shorter
 // table must still hold all its rows after that offset.
-const BYTE* PixelRows(GifWriteContext* gif, HGLOBAL image) {
-  const FrameLock& frame = *gif->frame;
-  if (!gif->globalTable) return frame.pixels();
-  const std::size_t offset = sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD) * static_cast<std::size_t>(gif->firstCoding.colourCount);
+const BYTE* PixelRows(const GifWriteContext& gif, const FrameLock& frame, HGLOBAL image) {
+  if (!gif.globalTable) return frame.pixels();
+  const std::size_t offset = sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD) * static_cast<std::size_t>(gif.firstCoding.colourCount);
   if (offset + frame.layout().imageBytes > GlobalSize(image)) return nullptr;
   return reinterpret_cast<const BYTE*>(frame.header()) + offset;
 }
 
 // Feeds the frame's pixels to the coder from the top row of the picture (the last row
 // stored) down, left to right; 1- and 4-bit rows are unpacked to a byte a pixel first.
-int CompressFrame(GifWriteContext* gif, const BYTE* rows, int codeSize) {
-  const std::size_t stride = gif->frame->stride();
-  const int width = gif->width;
-  int result = LzwStartFrame(&gif->lzw, codeSize);
-  for (int row = 0; result == kLzwOk && row < gif->height; ++row) {
-    const BYTE* stored = rows + stride * static_cast<std::size_t>(gif->height - 1 - row);
+int CompressFrame(const GifWriteContext& gif, FrameCoder* coder, const BYTE* rows, std::size_t stride, int codeSize) {
+  const int width = gif.width;
+  int result = LzwStartFrame(&coder->lzw, codeSize);
+  for (int row = 0; result == kLzwOk && row < gif.height; ++row) {
+    const BYTE* stored = rows + stride * static_cast<std::size_t>(gif.height - 1 - row);
     const BYTE* pixels = stored;
-    if (gif->bitCount == 4) {
-      for (int x = 0; x < width; ++x) gif->rowBuffer[x] = (x & 1) ? (stored[x >> 1] & 0x0F) : (stored[x >> 1] >> 4);
-      pixels = gif->rowBuffer;
-    } else if (gif->bitCount == 1) {
-      for (int x = 0; x < width; ++x) gif->rowBuffer[x] = (stored[x >> 3] >> (7 - (x & 7))) & 1;
-      pixels = gif->rowBuffer;
+    if (gif.bitCount == 4) {
+      for (int x = 0; x < width; ++x) coder->rowBuffer[x] = (x & 1) ? (stored[x >> 1] & 0x0F) : (stored[x >> 1] >> 4);
+      pixels = coder->rowBuffer;
+    } else if (gif.bitCount == 1) {
+      for (int x = 0; x < width; ++x) coder->rowBuffer[x] = (stored[x >> 3] >> (7 - (x & 7))) & 1;
+      pixels = coder->rowBuffer;
     }
-    result = LzwAddPixels(&gif->lzw, pixels, static_cast<std::size_t>(width));
+    result = LzwAddPixels(&coder->lzw, pixels, static_cast<std::size_t>(width));
   }
-  if (result == kLzwOk) result = LzwFinishFrame(&gif->lzw);
+  if (result == kLzwOk) result = LzwFinishFrame(&coder->lzw);
   switch (result) {
     case kLzwOk: return kGifWriteOk;
     case kLzwNoMemory: return kGifWriteNoMemory;
@@ -185,25 +207,30 @@ int CompressFrame(GifWriteContext* gif, const BYTE* rows, int codeSize) {
   }
 }
 
-// A frame is locked and checked before any of its bytes is written, so a refused frame
-// leaves the file ending after the frame before it.
-int WriteFrame(GifWriteContext* gif, int index) {
+// Checks frame index and codes it into gif->coded[index], on a worker thread: it reads
+// the job and the first frame's geometry, and writes only the frame's own entry. The
+// compressed bytes are taken from the coder, which starts its next frame with a new buffer.
+void CodeFrame(GifWriteContext* gif, FrameCoder* coder, int index) {
   const AnimeGifFrame& entry = gif->job->frames[index];
-  if (index > 0) {
-    const int locked = LockFrame(gif, entry.image, kGifWriteFrameMismatch);
-    if (locked != kGifWriteOk) return locked;
-  }
-  const FrameLock& frame = *gif->frame;
+  CodedFrame& out = gif->coded[index];
+  std::optional<FrameLock> locked;
+  out.checked = LockFrame(&locked, entry.image, index > 0 ? kGifWriteFrameMismatch : kGifWriteBadFrame);
+  if (out.checked != kGifWriteOk) return;
+  const FrameLock& frame = *locked;
   if (frame.width() != gif->width || frame.height() != gif->height || frame.layout().bitCount != gif->bitCount) {
-    return kGifWriteFrameMismatch;
+    out.checked = kGifWriteFrameMismatch;
+    return;
   }
-  const BYTE* rows = PixelRows(gif, entry.image);
-  if (!rows) return kGifWriteFrameMismatch;
+  const BYTE* rows = PixelRows(*gif, frame, entry.image);
+  if (!rows) {
+    out.checked = kGifWriteFrameMismatch;
+    return;
+  }
 
   const std::int32_t transparent = gif->job->transparentIndex;
   const FrameCoding coding = gif->globalTable ? gif->firstCoding : CodingOf(frame.layout().colourCount, transparent);
 
-  BlockBytes block;
+  BlockBytes& block = out.blocks;
   // Graphic control: restore to background after the frame, no user input, the delay.
   block.Add(kGifExtensionIntroducer);
   block.Add(kGifGraphicControlLabel);
@@ -227,61 +254,90 @@ int WriteFrame(GifWriteContext* gif, int index) {
   }
   block.Add(static_cast<BYTE>(coding.codeSize));
 
-  if (!Put(gif, block)) return kGifWriteFileError;
-
   // The frame is compressed whole in memory, then written in sub-blocks.
-  const int compressed = CompressFrame(gif, rows, coding.codeSize);
-  if (compressed != kGifWriteOk) return compressed;
+  out.compressed = CompressFrame(*gif, coder, rows, frame.stride(), coding.codeSize);
+  if (out.compressed != kGifWriteOk) return;
+  out.data = coder->lzw.output;
+  out.length = coder->lzw.length;
+  coder->lzw.output = nullptr;
+  coder->lzw.length = 0;
+  coder->lzw.capacity = 0;
+}
 
-  const BYTE* data = gif->lzw.output;
-  std::size_t left = gif->lzw.length;
+// Writes a coded frame on the calling thread. A refused frame leaves the file ending
+// after the frame before it.
+int WriteFrame(GifWriteContext* gif, int index) {
+  CodedFrame& frame = gif->coded[index];
+  if (frame.checked != kGifWriteOk) return frame.checked;
+  if (!Put(gif, frame.blocks)) return kGifWriteFileError;
+  if (frame.compressed != kGifWriteOk) return frame.compressed;
+
+  const BYTE* data = frame.data;
+  std::size_t left = frame.length;
   while (left > 0) {
     const BYTE length = static_cast<BYTE>(left < kSubBlockBytes ? left : kSubBlockBytes);
     if (!Put(gif, &length, 1) || !Put(gif, data, length)) return kGifWriteFileError;
     data += length;
     left -= length;
   }
+  // The bytes are written: the memory goes at once, so only frames not yet written hold any.
+  std::free(frame.data);
+  frame.data = nullptr;
   const BYTE terminator = 0;
   return Put(gif, &terminator, 1) ? kGifWriteOk : kGifWriteFileError;
 }
 
-int WriteGif(const AnimeGifInfo* job, const char* path, const ProgressSink* progress, bool globalTable) {
+int WriteGif(const AnimeGifInfo* job, const char* path, const ProgressSink* progress, bool globalTable, int workers) {
   // The frame count is checked before the file is made, so a job without frames leaves
   // no file; one above the array's size is refused the same way rather than read past it.
   if (!job || job->frameCount < 1 || job->frameCount > kMostGifFrames) return kGifWriteBadFrame;
   if (!path) return kGifWriteFileError;
+  workers = std::clamp(workers, 1, static_cast<int>(job->frameCount));
 
   GifWriteContext gif;
   gif.job = job;
-  gif.progress = progress;
   gif.globalTable = globalTable;
 
   gif.file = std::fopen(path, "wb");
   if (!gif.file) return kGifWriteFileError;
   std::setvbuf(gif.file, nullptr, _IOFBF, kFileBufferBytes);
 
-  const int locked = LockFrame(&gif, job->frames[0].image, kGifWriteBadFrame);
-  if (locked != kGifWriteOk) return locked;
-  const FrameLayout& first = gif.frame->layout();
-  if (first.bitCount != 1 && first.bitCount != 4 && first.bitCount != 8) return kGifWriteBadFrame;
-  gif.width = first.width;
-  gif.height = first.height;
-  gif.bitCount = first.bitCount;
-  gif.firstCoding = CodingOf(first.colourCount, job->transparentIndex);
+  {
+    std::optional<FrameLock> first;
+    const int locked = LockFrame(&first, job->frames[0].image, kGifWriteBadFrame);
+    if (locked != kGifWriteOk) return locked;
+    const FrameLayout& layout = first->layout();
+    if (layout.bitCount != 1 && layout.bitCount != 4 && layout.bitCount != 8) return kGifWriteBadFrame;
+    gif.width = layout.width;
+    gif.height = layout.height;
+    gif.bitCount = layout.bitCount;
+    gif.firstCoding = CodingOf(layout.colourCount, job->transparentIndex);
 
-  if (LzwAllocate(&gif.lzw) != kLzwOk) return kGifWriteNoMemory;
-  if (gif.bitCount < 8) {
-    gif.rowBuffer = static_cast<BYTE*>(std::malloc(static_cast<std::size_t>(gif.width)));
-    if (!gif.rowBuffer) return kGifWriteNoMemory;
+    // Every coder's memory is had before anything is written.
+    gif.coders = std::vector<FrameCoder>(static_cast<std::size_t>(workers));
+    for (FrameCoder& coder : gif.coders) {
+      if (LzwAllocate(&coder.lzw) != kLzwOk) return kGifWriteNoMemory;
+      if (gif.bitCount < 8) {
+        coder.rowBuffer = static_cast<BYTE*>(std::malloc(static_cast<std::size_t>(gif.width)));
+        if (!coder.rowBuffer) return kGifWriteNoMemory;
+      }
+    }
+    gif.coded = std::vector<CodedFrame>(static_cast<std::size_t>(job->frameCount));
+
+    const int header = WriteHeader(&gif, *first);
+    if (header != kGifWriteOk) return header;
   }
 
-  int result = WriteHeader(&gif);
-  for (int i = 0; result == kGifWriteOk && i < job->frameCount; ++i) {
-    // Progress runs 0, 100/n, ... and never reaches 100 here; the cancel is read after
-    // the report, before any byte of frame i.
-    if (ReportProgress(progress, 100 * i / job->frameCount)) return kGifWriteCancelled;
+  // Progress runs 0, 100/n, ... and never reaches 100 here; the cancel is read after
+  // the report, before any byte of frame i.
+  int result = kGifWriteOk;
+  FrameStep step;
+  step.work = [&gif](int worker, int i) { CodeFrame(&gif, &gif.coders[worker], i); };
+  step.take = [&gif, &result](int i) {
     result = WriteFrame(&gif, i);
-  }
+    return result == kGifWriteOk;
+  };
+  if (RunFrameStep(job->frameCount, workers, progress, step) == FrameStepEnd::kCancelled) return kGifWriteCancelled;
   if (result != kGifWriteOk) return result;
 
   if (!Put(&gif, &kGifTrailer, 1)) return kGifWriteFileError;
@@ -293,10 +349,10 @@ int WriteGif(const AnimeGifInfo* job, const char* path, const ProgressSink* prog
 
 }  // namespace
 
-int WriteGifWithGlobalTable(const AnimeGifInfo* job, const char* path, const ProgressSink* progress) {
-  return WriteGif(job, path, progress, true);
+int WriteGifWithGlobalTable(const AnimeGifInfo* job, const char* path, const ProgressSink* progress, int workers) {
+  return WriteGif(job, path, progress, true, workers);
 }
 
-int WriteGifWithLocalTables(const AnimeGifInfo* job, const char* path, const ProgressSink* progress) {
-  return WriteGif(job, path, progress, false);
+int WriteGifWithLocalTables(const AnimeGifInfo* job, const char* path, const ProgressSink* progress, int workers) {
+  return WriteGif(job, path, progress, false, workers);
 }

@@ -29,8 +29,12 @@ enum GifWriteResult {
   kGifWriteCancelled = -8,     // cancelled between frames
 };
 
+// Both writers compress frames on up to `workers` threads (held to 1..frameCount) and
+// write the file in frame order on the calling thread, which alone reports progress; the
+// bytes are the same for any number of workers.
+
 // One global colour table, taken from the first frame, serves every frame.
-int WriteGifWithGlobalTable(const AnimeGifInfo* job, const char* path, const ProgressSink* progress);
+int WriteGifWithGlobalTable(const AnimeGifInfo* job, const char* path, const ProgressSink* progress, int workers = 1);
 
 // Every frame carries its own local colour table.
-int WriteGifWithLocalTables(const AnimeGifInfo* job, const char* path, const ProgressSink* progress);
+int WriteGifWithLocalTables(const AnimeGifInfo* job, const char* path, const ProgressSink* progress, int workers = 1);

@@ -3,12 +3,13 @@
 // bit first), a clear code before the first pixel and whenever code 4094 has been
 // handed out, an end code after the last pixel.
 //
-// One encoder serves a whole GIF: its output buffer and dictionary are kept from frame
-// to frame. A frame is LzwStartFrame, any number of LzwAddPixels (a row at a time, or
-// the whole frame; the split never changes the bytes), then LzwFinishFrame; the frame's
-// compressed bytes are then output[0 .. length). LzwRelease frees everything. The
-// dictionary's tables take about 4 MiB of address space, of which a frame touches only
-// what its strings need.
+// One encoder serves many frames (the GIF writer keeps one for each of its threads):
+// its output buffer and dictionary are kept from frame to frame, and what a frame left
+// in the dictionary never changes the next frame's bytes. A frame is LzwStartFrame, any
+// number of LzwAddPixels (a row at a time, or the whole frame; the split never changes
+// the bytes), then LzwFinishFrame; the frame's compressed bytes are then
+// output[0 .. length). LzwRelease frees everything. The dictionary's tables take about
+// 4 MiB of address space, of which a frame touches only what its strings need.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,9 @@ enum LzwResult {
 };
 
 struct LzwEncoder {
-  // The frame's compressed bytes (complete after LzwFinishFrame).
+  // The frame's compressed bytes (complete after LzwFinishFrame). A caller may take the
+  // buffer over (to free with std::free) by setting the three back to null and 0; the next
+  // frame then starts a new one. The GIF writer does, to write frames coded ahead.
   std::uint8_t* output = nullptr;
   std::size_t length = 0;
   std::size_t capacity = 0;

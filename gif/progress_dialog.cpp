@@ -1,6 +1,8 @@
-// The progress dialog of a GIF build. The build runs on the GUI thread and never
-// returns to the main loop until it ends, so each report here is also the moment
-// the rest of the program gets its messages: hot keys, timers, the control panel.
+// The progress dialog of a GIF build. The build is driven from the GUI thread and
+// never returns to the main loop until it ends (its per-frame work runs on worker
+// threads, but every report and the cancel flag stay on this one), so each report
+// here is also the moment the rest of the program gets its messages: hot keys,
+// timers, the control panel.
 #include "gif/progress_dialog.h"
 
 #include <commctrl.h>

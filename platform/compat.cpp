@@ -1,14 +1,16 @@
 #include "platform/compat.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 // A block is a small record followed by its bytes; the handle points at the record,
-// so a handle is never mistaken for the address of the data.
+// so a handle is never mistaken for the address of the data. The lock count is atomic
+// because Windows lets any thread lock a block, and a build's worker threads do.
 struct GlobalBlock {
   SIZE_T size;
-  int lockCount;
+  std::atomic<int> lockCount;
   alignas(std::max_align_t) unsigned char data[1];
 };
 
@@ -25,7 +27,7 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
   if (!memory) return nullptr;
   auto* block = static_cast<GlobalBlock*>(memory);
   block->size = bytes;
-  block->lockCount = 0;
+  new (&block->lockCount) std::atomic<int>(0);
   return block;
 }
 
@@ -41,8 +43,12 @@ void* GlobalLock(HGLOBAL block) {
 }
 
 BOOL GlobalUnlock(HGLOBAL block) {
-  if (!block || block->lockCount == 0) return 0;
-  return --block->lockCount != 0;
+  if (!block) return 0;
+  // An unlock of an unlocked block changes nothing, even when two threads race to it.
+  int count = block->lockCount.load();
+  while (count > 0 && !block->lockCount.compare_exchange_weak(count, count - 1)) {
+  }
+  return count > 1;
 }
 
 SIZE_T GlobalSize(HGLOBAL block) { return block ? block->size : 0; }

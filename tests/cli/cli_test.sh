@@ -33,6 +33,18 @@ check "capture times give the delays, capped at --delay" \
   test "$(identify -format '%T,' "$work/timed.gif")" = "12,26,1,50,50,"
 check "fit into a square of 32" test "$(identify -format '%w %h' "$work/timed.gif[0]")" = "32 24"
 
+# The per-frame work of a build spread over threads leaves the bytes alone.
+for threads in 1 3 8; do
+  "${cli[@]}" gif --threads "$threads" --interval 100 --delay 50 --times 0,120,380,390,1000 --follow-times \
+    --size-method 3 --size-pixel 32 --colors 0 --shared-palette -o "$work/threads$threads.gif" "$work"/up/frame*.bmp >/dev/null
+  "${cli[@]}" gif --threads "$threads" --trim --size-method 2 --size-pixel 100 -o "$work/local$threads.gif" \
+    "$work"/up/frame*.bmp >/dev/null
+done
+check "--threads 3 and 8 give the bytes of one thread" \
+  bash -c 'cmp -s "$1/threads1.gif" "$1/threads3.gif" && cmp -s "$1/threads1.gif" "$1/threads8.gif" &&
+    cmp -s "$1/local1.gif" "$1/local3.gif" && cmp -s "$1/local1.gif" "$1/local8.gif"' _ "$work"
+check "the default build gives the same bytes" cmp -s "$work/threads1.gif" "$work/timed.gif"
+
 "${cli[@]}" gif --motion --trim -o "$work/motion.gif" "$work"/up/frame*.bmp >/dev/null
 check "motion extraction cuts to the moving band" test "$(identify -format '%h' "$work/motion.gif[0]")" = "16"
 

@@ -20,7 +20,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Writer = int (*)(const AnimeGifInfo*, const char*, const ProgressSink*);
+using Writer = int (*)(const AnimeGifInfo*, const char*, const ProgressSink*, int workers);
 
 struct WriterCase {
   const char* name;
@@ -224,7 +224,7 @@ TEST(GifWriterTest, WorkedExampleTwoFramesOf255Colours) {
   for (const WriterCase& writer : kWriters) {
     SCOPED_TRACE(writer.name);
     const std::string path = Path("worked.gif");
-    ASSERT_EQ(writer.write(job.get(), path.c_str(), nullptr), kGifWriteOk);
+    ASSERT_EQ(writer.write(job.get(), path.c_str(), nullptr, 1), kGifWriteOk);
     GifReader gif(ReadFileBytes(path));
     // 64 00 32 00 F7 00 00 and the table, or 64 00 32 00 00 00 00 and none.
     ExpectHeader(&gif, 100, 50, writer.globalTable ? 0xF7 : 0x00, writer.globalTable ? table : Bytes{}, true);
@@ -247,7 +247,7 @@ TEST(GifWriterTest, OneFrameHasNoLoopExtensionAndItsDelayHeldToTheField) {
     for (const WriterCase& writer : kWriters) {
       SCOPED_TRACE(std::string(writer.name) + ", delay " + std::to_string(delay));
       const std::string path = Path("one.gif");
-      ASSERT_EQ(writer.write(job.get(), path.c_str(), nullptr), kGifWriteOk);
+      ASSERT_EQ(writer.write(job.get(), path.c_str(), nullptr, 1), kGifWriteOk);
       GifReader gif(ReadFileBytes(path));
       ExpectHeader(&gif, 3, 2, writer.globalTable ? 0xF1 : 0x00, writer.globalTable ? TableBytes(palette, 4) : Bytes{},
                    false);
@@ -293,7 +293,7 @@ TEST(GifWriterTest, ColourCountAndTransparentIndexSetTableSizeAndCodeSize) {
       SCOPED_TRACE(std::string(writer.name) + ", " + std::to_string(c.bits) + " bits, " + std::to_string(c.colours) +
                    " colours, transparent " + std::to_string(c.transparent));
       const std::string path = Path("sizes.gif");
-      ASSERT_EQ(writer.write(job.get(), path.c_str(), nullptr), kGifWriteOk);
+      ASSERT_EQ(writer.write(job.get(), path.c_str(), nullptr, 1), kGifWriteOk);
       GifReader gif(ReadFileBytes(path));
       ExpectHeader(&gif, 7, 5, writer.globalTable ? 0xF0 | (c.tableBits - 1) : 0x00, writer.globalTable ? table : Bytes{}, true);
       FrameExpectation expected{1, 7, 5, writer.globalTable ? 0x00 : 0x80 | (c.tableBits - 1), writer.globalTable ? Bytes{} : table,
@@ -339,7 +339,7 @@ TEST(GifWriterTest, LowDepthFramesAndOddWidthsRoundTrip) {
       for (const WriterCase& writer : kWriters) {
         SCOPED_TRACE(std::string(writer.name) + ", " + std::to_string(bits) + " bits, width " + std::to_string(width));
         const std::string path = Path("depth.gif");
-        ASSERT_EQ(writer.write(job.get(), path.c_str(), nullptr), kGifWriteOk);
+        ASSERT_EQ(writer.write(job.get(), path.c_str(), nullptr, 1), kGifWriteOk);
         GifReader gif(ReadFileBytes(path));
         const int tableBits = bits == 1 ? 1 : bits;
         const Bytes table = TableBytes(Palette(colours), 1 << tableBits);
@@ -471,22 +471,26 @@ TEST(GifWriterTest, FrameFaults) {
       {"second frame missing", {good.get(), nullptr}, kGifWriteNoMemory, kGifWriteNoMemory, true, 1},
       {"second frame with a shorter table", {good.get(), shortTable.get()}, kGifWriteFrameMismatch, kGifWriteOk, true, 1},
   };
+  // Frames coded ahead on other threads change nothing: the file still ends before the
+  // faulty frame.
   for (const Case& c : cases) {
     for (const WriterCase& writer : kWriters) {
-      SCOPED_TRACE(std::string(c.name) + ", " + writer.name);
-      const std::string path = Path("fault.gif");
-      const auto job = Job(c.images, {});
-      const int expected = writer.globalTable ? c.globalResult : c.localResult;
-      EXPECT_EQ(writer.write(job.get(), path.c_str(), nullptr), expected);
-      EXPECT_EQ(std::filesystem::exists(path), c.fileMade);
-      if (expected == kGifWriteOk || c.framesWritten == 0) continue;
-      // The file written so far stays: the header and the frames before the faulty one.
-      GifReader gif(ReadFileBytes(path));
-      ExpectHeader(&gif, 6, 4, writer.globalTable ? 0xF7 : 0x00, writer.globalTable ? TableBytes(palette, 256) : Bytes{}, true);
-      for (int f = 0; f < c.framesWritten; ++f) {
-        ExpectFrame(&gif, {0, 6, 4, writer.globalTable ? 0 : 0x87, writer.globalTable ? Bytes{} : TableBytes(palette, 256), 8, Indices(good.get())});
+      for (int workers : {1, 3}) {
+        SCOPED_TRACE(std::string(c.name) + ", " + writer.name + ", " + std::to_string(workers) + " workers");
+        const std::string path = Path("fault.gif");
+        const auto job = Job(c.images, {});
+        const int expected = writer.globalTable ? c.globalResult : c.localResult;
+        EXPECT_EQ(writer.write(job.get(), path.c_str(), nullptr, workers), expected);
+        EXPECT_EQ(std::filesystem::exists(path), c.fileMade);
+        if (expected == kGifWriteOk || c.framesWritten == 0) continue;
+        // The file written so far stays: the header and the frames before the faulty one.
+        GifReader gif(ReadFileBytes(path));
+        ExpectHeader(&gif, 6, 4, writer.globalTable ? 0xF7 : 0x00, writer.globalTable ? TableBytes(palette, 256) : Bytes{}, true);
+        for (int f = 0; f < c.framesWritten; ++f) {
+          ExpectFrame(&gif, {0, 6, 4, writer.globalTable ? 0 : 0x87, writer.globalTable ? Bytes{} : TableBytes(palette, 256), 8, Indices(good.get())});
+        }
+        EXPECT_TRUE(gif.AtEnd());
       }
-      EXPECT_TRUE(gif.AtEnd());
     }
   }
 
@@ -524,37 +528,41 @@ void LogProgress(void* context, int percent) {
 TEST(GifWriterTest, ProgressBeforeEachFrameAndCancel) {
   const std::vector<Rgb> palette = Palette(16);
   UniqueFrame frame = MakeIndexedFrame(5, 3, 8, palette, [](int x, int y) { return x + y; });
+  // The same reports and the same file whether frames are coded on the calling thread
+  // or ahead of it on others.
   for (const WriterCase& writer : kWriters) {
-    SCOPED_TRACE(writer.name);
-    ProgressLog log;
-    const ProgressSink sink{nullptr, LogProgress, &log};
-    const std::string path = Path("progress.gif");
+    for (int workers : {1, 4}) {
+      SCOPED_TRACE(std::string(writer.name) + ", " + std::to_string(workers) + " workers");
+      ProgressLog log;
+      const ProgressSink sink{nullptr, LogProgress, &log};
+      const std::string path = Path("progress.gif");
 
-    const auto three = Job({frame.get(), frame.get(), frame.get()}, {});
-    EXPECT_EQ(writer.write(three.get(), path.c_str(), &sink), kGifWriteOk);
-    EXPECT_EQ(log.percents, std::vector<int>({0, 33, 66}));
+      const auto three = Job({frame.get(), frame.get(), frame.get()}, {});
+      EXPECT_EQ(writer.write(three.get(), path.c_str(), &sink, workers), kGifWriteOk);
+      EXPECT_EQ(log.percents, std::vector<int>({0, 33, 66}));
 
-    // Cancel pressed while frame 2 of 4 is reported: frames 0 and 1 are in the file.
-    log = ProgressLog{{}, 50};
-    const auto four = Job({frame.get(), frame.get(), frame.get(), frame.get()}, {});
-    EXPECT_EQ(writer.write(four.get(), path.c_str(), &sink), kGifWriteCancelled);
-    EXPECT_EQ(log.percents, std::vector<int>({0, 25, 50}));
-    EXPECT_FALSE(IsCancelRequested()) << "the writer clears the flag it acted on";
-    GifReader gif(ReadFileBytes(path));
-    ExpectHeader(&gif, 5, 3, writer.globalTable ? 0xF3 : 0x00, writer.globalTable ? TableBytes(palette, 16) : Bytes{}, true);
-    for (int f = 0; f < 2; ++f) {
-      ExpectFrame(&gif, {0, 5, 3, writer.globalTable ? 0 : 0x83, writer.globalTable ? Bytes{} : TableBytes(palette, 16), 4, Indices(frame.get())});
+      // Cancel pressed while frame 2 of 4 is reported: frames 0 and 1 are in the file.
+      log = ProgressLog{{}, 50};
+      const auto four = Job({frame.get(), frame.get(), frame.get(), frame.get()}, {});
+      EXPECT_EQ(writer.write(four.get(), path.c_str(), &sink, workers), kGifWriteCancelled);
+      EXPECT_EQ(log.percents, std::vector<int>({0, 25, 50}));
+      EXPECT_FALSE(IsCancelRequested()) << "the writer clears the flag it acted on";
+      GifReader gif(ReadFileBytes(path));
+      ExpectHeader(&gif, 5, 3, writer.globalTable ? 0xF3 : 0x00, writer.globalTable ? TableBytes(palette, 16) : Bytes{}, true);
+      for (int f = 0; f < 2; ++f) {
+        ExpectFrame(&gif, {0, 5, 3, writer.globalTable ? 0 : 0x83, writer.globalTable ? Bytes{} : TableBytes(palette, 16), 4, Indices(frame.get())});
+      }
+      EXPECT_TRUE(gif.AtEnd());
+
+      // Cancelled at the first frame: nothing after the header.
+      log = ProgressLog{{}, 0};
+      EXPECT_EQ(writer.write(four.get(), path.c_str(), &sink, workers), kGifWriteCancelled);
+      EXPECT_EQ(log.percents, std::vector<int>({0}));
+
+      // Without a sink there is no progress and no cancel, whatever the flag says.
+      RequestCancel();
+      EXPECT_EQ(writer.write(four.get(), path.c_str(), nullptr, workers), kGifWriteOk);
+      ClearCancelRequest();
     }
-    EXPECT_TRUE(gif.AtEnd());
-
-    // Cancelled at the first frame: nothing after the header.
-    log = ProgressLog{{}, 0};
-    EXPECT_EQ(writer.write(four.get(), path.c_str(), &sink), kGifWriteCancelled);
-    EXPECT_EQ(log.percents, std::vector<int>({0}));
-
-    // Without a sink there is no progress and no cancel, whatever the flag says.
-    RequestCancel();
-    EXPECT_EQ(writer.write(four.get(), path.c_str(), nullptr), kGifWriteOk);
-    ClearCancelRequest();
   }
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Writer = int (*)(const AnimeGifInfo*, const char*, const ProgressSink*);
+using Writer = int (*)(const AnimeGifInfo*, const char*, const ProgressSink*, int workers);
 
 std::vector<Rgb> RandomPalette(std::mt19937* random, int colours) {
   std::uniform_int_distribution<int> channel(0, 255);
@@ -84,7 +84,7 @@ struct Case {
   int width, height, bits, frames, transparent;
 };
 
-void CheckWriter(Writer write, bool globalTable, const Case& c, std::mt19937* random) {
+void CheckWriter(Writer write, bool globalTable, const Case& c, std::mt19937* random, int workers = 1) {
   SCOPED_TRACE(std::string(globalTable ? "global" : "local") + " table, " + std::to_string(c.width) + "x" +
                std::to_string(c.height) + ", " + std::to_string(c.bits) + " bits, " + std::to_string(c.frames) + " frames");
   // Palettes of every size the depth allows; a global table serves all frames.
@@ -104,7 +104,7 @@ void CheckWriter(Writer write, bool globalTable, const Case& c, std::mt19937* ra
   }
 
   const std::string path = TempPath("writer-giflib.gif");
-  ASSERT_EQ(write(job.get(), path.c_str(), nullptr), kGifWriteOk);
+  ASSERT_EQ(write(job.get(), path.c_str(), nullptr, workers), kGifWriteOk);
   GifFile file(path);
   ASSERT_NE(file.gif, nullptr);
   ASSERT_EQ(DGifSlurp(file.gif), GIF_OK);
@@ -180,6 +180,7 @@ TEST(GifWriterGiflibTest, GiflibReadsBackWhatWentIn) {
 TEST(GifWriterGiflibTest, AFullJobOfFrames) {
   std::mt19937 random(77);
   const Case full = {48, 27, 8, kMostGifFrames, -1};
-  CheckWriter(WriteGifWithGlobalTable, true, full, &random);
-  CheckWriter(WriteGifWithLocalTables, false, full, &random);
+  // Coded on three threads, each with a dictionary that runs on from its own earlier frames.
+  CheckWriter(WriteGifWithGlobalTable, true, full, &random, 3);
+  CheckWriter(WriteGifWithLocalTables, false, full, &random, 3);
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/settings_values.h"
@@ -15,6 +16,7 @@
 #include "capture/jpeg_writer.h"
 #include "gif/build_command.h"
 #include "gif/build_pipeline.h"
+#include "gif/frame_workers.h"
 #include "gif/gif_writer.h"
 #include "platform/platform.h"
 #include "tools/cli/frame_files.h"
@@ -52,6 +54,9 @@ const char kHelp[] =
     "  --motion              cut every frame to the area that moves through the middle row\n"
     "  --fit-sizes           resample frames of another size to the first frame's size (as the\n"
     "                        program does); without it, frames of different sizes are refused\n"
+    "  --threads N           worker threads for the build's per-frame work: 0 = one for each\n"
+    "                        processor (default, as the program), 1 = all on one thread; the\n"
+    "                        file is the same whatever the number\n"
     "\n"
     "jpeg: writes each frame as the next numbered JPEG file DIR/PREFIX0001001.jpg ...\n"
     "followed by the four bytes \"c-QZ\", as the program's JPEG mode does.\n"
@@ -101,6 +106,7 @@ struct Options {
   bool followTimes = false;
   bool motion = false;
   bool fitSizes = false;
+  int threads = 0;  // 0: one for each processor
   int quality = kDefaultJpegQuality;
   std::string prefix = kDefaultPrefix;
   int start = kDefaultFileCount;
@@ -135,6 +141,8 @@ int ParseArguments(int argc, char** argv, Options* options) {
       if (!number(0, 4, &options->colors)) return UsageError("--colors takes 0..4");
     } else if (arg == "--shared-palette" && gif) {
       options->sharedPalette = true;
+    } else if (arg == "--threads" && gif) {
+      if (!number(0, 1024, &options->threads)) return UsageError("--threads takes 0..1024");
     } else if (arg == "--trim") {
       options->trim = true;
     } else if (arg == "--size-method") {
@@ -213,21 +221,37 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 int BuildGif(const Options& options) {
   FrameList list;
   int width = 0, height = 0;
-  for (const std::string& path : options.frames) {
-    std::string reason;
-    HGLOBAL frame = LoadFrameFile(path, &reason);
-    if (!frame) return Fail(path + ": " + reason);
+  // Files are read on the build's worker threads and checked in order on this one, so
+  // the first bad file is the one named, as when they are read one by one.
+  const int files = static_cast<int>(options.frames.size());
+  FrameList loaded;
+  loaded.frames.assign(options.frames.size(), nullptr);
+  std::vector<std::string> reasons(options.frames.size());
+  std::string failure;
+  FrameStep reading;
+  reading.work = [&](int, int i) { loaded.frames[i] = LoadFrameFile(options.frames[i], &reasons[i]); };
+  reading.take = [&](int i) {
+    const std::string& path = options.frames[i];
+    HGLOBAL frame = std::exchange(loaded.frames[i], nullptr);
+    if (!frame) {
+      failure = path + ": " + reasons[i];
+      return false;
+    }
     list.frames.push_back(frame);
     FrameLock lock(frame);
     if (list.frames.size() == 1) {
       width = lock.width();
       height = lock.height();
     } else if (!options.fitSizes && (lock.width() != width || lock.height() != height)) {
-      return Fail(path + ": frames of different sizes (" + std::to_string(lock.width()) + "x" +
-                  std::to_string(lock.height()) + ", the first frame is " + std::to_string(width) + "x" +
-                  std::to_string(height) + ")");
+      failure = path + ": frames of different sizes (" + std::to_string(lock.width()) + "x" +
+                std::to_string(lock.height()) + ", the first frame is " + std::to_string(width) + "x" +
+                std::to_string(height) + ")";
+      return false;
     }
-  }
+    return true;
+  };
+  RunFrameStep(files, FrameWorkers(options.threads, files), nullptr, reading);
+  if (!failure.empty()) return Fail(failure);
   const int count = static_cast<int>(list.frames.size());
 
   std::vector<DWORD> times = options.times;
@@ -250,6 +274,7 @@ int BuildGif(const Options& options) {
   build.sharedPalette = options.sharedPalette;
   build.sizeMethod = options.sizeMethod;
   build.sizePixel = options.sizePixel;
+  build.threads = options.threads;
   // Written beside the target and moved over it only when complete.
   const std::string partial = options.output + ".partial";
   const int result = RunBuildPipeline(list.frames.data(), count, partial.c_str(), ColourCount(options.colors),
