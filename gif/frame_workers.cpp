@@ -79,7 +79,9 @@ FrameStepEnd RunFrameStep(int count, int workers, const ProgressSink* progress, 
 
   StepQueue queue;
   queue.count = count;
-  queue.window = 2 * workers;
+  // Each worker has a frame in hand and two wait to be taken: more would only hold
+  // memory (new images of a large recording) without keeping a worker busier.
+  queue.window = workers + 2;
   queue.done.assign(static_cast<std::size_t>(count), 0);
   WorkerThreads pool(&queue);
   // A thread the system refuses leaves its frames to the others; with none at all the

@@ -32,6 +32,6 @@ enum class FrameStepEnd { kDone, kCancelled, kStopped };
 // sink does neither); a cancel, or a take that returns false, ends the step there: no
 // frame is started after it and the workers are waited for. Results made ahead of the
 // end are not taken; the step's owner frees them. With one worker everything runs on the
-// calling thread, frame after frame. Otherwise workers run at most twice their number
-// of frames ahead of the last frame taken, so results waiting to be taken stay few.
+// calling thread, frame after frame. Otherwise workers run at most their number of
+// frames plus two ahead of the last frame taken, so results waiting to be taken stay few.
 FrameStepEnd RunFrameStep(int count, int workers, const ProgressSink* progress, const FrameStep& step);
