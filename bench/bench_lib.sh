@@ -30,3 +30,20 @@ seconds_by_turns() {  # seconds_by_turns A B: best of $runs wall times of comman
   done
   echo "$a $b"
 }
+
+# build_both TARGET...: the targets natively (build/bench) and in the Windows build this
+# host runs (i686, or x86_64 where the kernel runs no 32-bit programs: $windows_build),
+# both Release, and the frame sets at 640x360 and 1280x720. Expects scripts/wine-session.sh
+# sourced (it tells the Windows build); sets arch and windows_build.
+build_both() {
+  arch=${FRIMBOLA_WIN_ARCH:-i686}
+  windows_build=build/bench-${FRIMBOLA_WIN_BUILD:-windows}
+  echo "bench: building $* (native and $arch Windows, Release)"
+  cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build/bench --target "$@" >/dev/null
+  cmake -S . -B "$windows_build" -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$windows_build" --target "$@" >/dev/null
+  make_set video testsrc2=size=640x360:rate=25
+  make_set video720 testsrc2=size=1280x720:rate=25
+}

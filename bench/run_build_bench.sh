@@ -16,20 +16,9 @@ source bench/bench_lib.sh
 # The Wine session picks the Windows build this host runs (i686, or x86_64 where the
 # kernel runs no 32-bit programs) and cleans up after itself.
 source scripts/wine-session.sh
-arch=${FRIMBOLA_WIN_ARCH:-i686}
-windows_build=build/bench-${FRIMBOLA_WIN_BUILD:-windows}
-
-echo "bench: building frimbola-cli (native and $arch Windows, Release)"
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench --target frimbola-cli >/dev/null
-cmake -S . -B "$windows_build" -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$windows_build" --target frimbola-cli >/dev/null
+build_both frimbola-cli
 native=build/bench/tools/frimbola-cli
 windows=$windows_build/tools/frimbola-cli.exe
-
-make_set video testsrc2=size=640x360:rate=25
-make_set video720 testsrc2=size=1280x720:rate=25
 
 echo "bench: starting Wine"
 start_wine_session

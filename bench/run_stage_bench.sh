@@ -10,18 +10,7 @@ cd "$root"
 frames=${FRIMBOLA_BENCH_FRAMES:-/tmp/frimbola-bench-frames}
 source bench/bench_lib.sh
 source scripts/wine-session.sh
-arch=${FRIMBOLA_WIN_ARCH:-i686}
-windows_build=build/bench-${FRIMBOLA_WIN_BUILD:-windows}
-
-echo "bench: building stage_bench (native and $arch Windows, Release)"
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench --target stage_bench >/dev/null
-cmake -S . -B "$windows_build" -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$windows_build" --target stage_bench >/dev/null
-
-make_set video testsrc2=size=640x360:rate=25
-make_set video720 testsrc2=size=1280x720:rate=25
+build_both stage_bench
 
 echo "bench: starting Wine"
 start_wine_session
@@ -30,7 +19,7 @@ trap 'stop_wine_session; rm -rf "$work"' EXIT
 
 echo
 rounds=${FRIMBOLA_BENCH_ROUNDS:-3}
-echo "== stages of a GIF build, Mpx/s (one thread; the best of $rounds rounds of 5 runs, the two builds by turns)"
+echo "== stages of a GIF build, Mpx/s (stages on one thread, whole builds also on all processors; the best of $rounds rounds of 5 runs, the two builds by turns)"
 echo "   Windows: the $arch build under Wine; Windows/native: its time as a multiple of the native build's"
 echo "   load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 for set in video video720; do
