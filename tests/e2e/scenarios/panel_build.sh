@@ -22,9 +22,19 @@ wait_caption "Frimbola (0/256)"
 start_player gom gom "$W" "$H" 300 300
 title_value() { drv dialog-values "$PANEL" | awk -F '\t' '$1 == 1000 { print $2 }'; }
 record() {  # N: frames by clicks on the one-frame button; the credit slot counts too
-  local n
+  local n box
   for ((n = 1; n <= $1; n++)); do
     click_button 1007
+    # One full run of the suite saw such a click change nothing for 5 s (as panel_recording
+    # once saw on the build button) and no repeat showed it again. A capture that failed
+    # would show its warning box: that fails here; otherwise the screen is kept for a look
+    # and the click is made once more.
+    if ! (wait_caption "Frimbola ($((n + 1))/256)") >/dev/null 2>&1; then
+      box=$(drv message-box-text 500 2>/dev/null) && fail "the one-frame button showed a warning: $box"
+      screenshot "frame-click-lost-$n"
+      say "(the click on the one-frame button changed nothing: again)"
+      click_button 1007
+    fi
     wait_caption "Frimbola ($((n + 1))/256)"
   done
 }
