@@ -4,9 +4,7 @@
 #include <cstdio>
 
 #ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
+#include "platform/platform.h"
 #else
 #include <unistd.h>
 #endif
@@ -42,10 +40,23 @@ void OnInterrupt(int) {
   std::signal(SIGINT, SIG_DFL);
 }
 
+// Whether a person sees stderr. On Windows _isatty holds for every character device, NUL
+// included (where scripts send what they do not read), and each write there asks the
+// console for its mode: a bar drawn into NUL made a build three times slower under Wine.
+// Only a console counts there.
+bool StderrIsTerminal() {
+#ifdef _WIN32
+  DWORD mode;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+#else
+  return isatty(fileno(stderr)) != 0;
+#endif
+}
+
 }  // namespace
 
 ProgressSink TerminalProgress() {
-  if (!isatty(fileno(stderr))) return ProgressSink{nullptr, nullptr, nullptr};
+  if (!StderrIsTerminal()) return ProgressSink{nullptr, nullptr, nullptr};
   return ProgressSink{&SetStep, &Report, nullptr};
 }
 
