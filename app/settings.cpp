@@ -5,6 +5,7 @@
 
 #include "app/paths.h"
 #include "app/shift_jis.h"
+#include "ui/display_text.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ void WriteIniInt(const char* section, const char* key, int value) {
   WritePrivateProfileStringA(section, key, text, GetIniPath());
 }
 
-void ReadIniText(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size) {
+void ReadIniText(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size,
+                 bool (*isLeadByte)(unsigned char)) {
   // Cleared first: when the last character does not fit, Wine counts a byte it never
   // wrote (it leaves the buffer's byte there and terminates behind it), and Windows
   // may keep the first byte of that character.
@@ -48,7 +50,7 @@ void ReadIniText(const char* section, const char* key, const char* defaultValue,
   const DWORD length =
       GetPrivateProfileStringA(section, key, defaultValue, buffer, static_cast<DWORD>(size), GetIniPath());
   buffer[length < size ? length : size - 1] = 0;
-  CutAtCharacter(buffer, size - 1);
+  CutAtCharacter(buffer, size - 1, isLeadByte);
 }
 
 void WriteIniText(const char* section, const char* key, const char* value) {
@@ -123,7 +125,11 @@ void SaveRunSettings() {
   WriteIniInt(kOption, "flags", static_cast<int>(OptionFlags));
 }
 
-void ReadOutputFolderSetting(char* folder) { ReadIniText(kOption, "outputfolder", "", folder, kPathSize); }
+// A path for the file functions, in the system's code page: "C:\Café" under code page
+// 1252 ends in a letter, not in the first half of a Shift-JIS character.
+void ReadOutputFolderSetting(char* folder) {
+  ReadIniText(kOption, "outputfolder", "", folder, kPathSize, IsSystemLeadByte);
+}
 
 void WriteOutputFolderSetting(const char* folder) { WriteIniText(kOption, "outputfolder", folder); }
 

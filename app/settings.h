@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "app/settings_values.h"
+#include "app/shift_jis.h"
 #include "platform/platform.h"
 
 // The file's plain forms: a number read like atoi of a 16-byte text (saturating),
@@ -14,8 +15,10 @@
 int ReadIniInt(const char* section, const char* key, int defaultValue);
 void WriteIniInt(const char* section, const char* key, int value);
 // A text key into buffer (size bytes): always terminated, and never ending in the
-// first half of a double-byte character when the value was longer.
-void ReadIniText(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size);
+// first half of a double-byte character (Shift-JIS unless another code page's lead
+// bytes are named) when the value was longer.
+void ReadIniText(const char* section, const char* key, const char* defaultValue, char* buffer, std::size_t size,
+                 bool (*isLeadByte)(unsigned char) = IsShiftJisLeadByte);
 void WriteIniText(const char* section, const char* key, const char* value);
 void ReadWindowRect(RECT* rect);
 void WriteWindowRect(const RECT* rect);

@@ -101,9 +101,10 @@ TEST_F(SettingsFile, ValuesOfAnyTextReadSafely) {
 }
 
 // A text longer than its buffer keeps only whole characters, from the settings file
-// and from a control alike, under code page 932 and (test "program_cp1252") 1252. The buffers start full of 'Z': when the last character
-// does not fit, Wine reports a byte it never wrote, so whatever the buffer held
-// there would otherwise end the text.
+// and from a control alike, under code page 932 and (test "program_cp1252") 1252.
+// The buffers start full of 'Z': when the last character does not fit, Wine reports
+// a byte it never wrote, so whatever the buffer held there would otherwise end the
+// text.
 TEST_F(SettingsFile, TextsLongerThanTheirBufferEndOnAWholeCharacter) {
   const std::string a = "\x82\xa0";  // "あ"
   auto repeat = [](const std::string& text, int times) {
@@ -141,6 +142,27 @@ TEST_F(SettingsFile, TextsLongerThanTheirBufferEndOnAWholeCharacter) {
     EXPECT_EQ(std::string(buffer), c.read);
   }
   DestroyWindow(window);
+}
+
+// The output folder is a path for the file functions, in the system's code page: its
+// last letter goes only when it is the first half of one of that code page's
+// characters. Under 1252, "C:\Café" keeps its é (0xE9, a Shift-JIS lead byte).
+TEST_F(SettingsFile, TheOutputFolderIsCutInTheSystemsCodePage) {
+  const bool japanese = GetACP() == 932;
+  struct Case {
+    std::string saved;
+    std::string read;
+  } cases[] = {
+      {"C:\\Caf\xe9", japanese ? "C:\\Caf" : "C:\\Caf\xe9"},
+      {"C:\\\x8e\xca\x90\x5e", "C:\\\x8e\xca\x90\x5e"},  // 写真 under 932; four letters under 1252
+      {"C:\\x\x8e", japanese ? "C:\\x" : "C:\\x\x8e"},
+  };
+  for (const Case& c : cases) {
+    WriteOutputFolderSetting(c.saved.c_str());
+    char folder[kPathSize];
+    ReadOutputFolderSetting(folder);
+    EXPECT_EQ(std::string(folder), c.read) << c.saved;
+  }
 }
 
 // The main window as the program makes it, for the messages another process sends.
