@@ -11,6 +11,9 @@
       a resized picture: the four flat quadrants must show their colours
   picture_check.py write-ppm FILE W H [FRAME]
       the picture as a PPM file (to calibrate the tolerance with cjpeg)
+  picture_check.py quality JPEG
+      the quality (1..100) whose scaling of the standard luminance table is the
+      file's first quantization table, or "none"
 
 Decoding is Debian's djpeg. The picture (also in driver/player_commands.cpp):
   rows 0..15, x < 256: 16 cells of 16 x 16, cell i white when bit i of the frame number
@@ -142,6 +145,49 @@ def quadrants(path):
             sys.exit("%s: quadrant at %.2f,%.2f is %s, not %s" % (path, x0, y0, got, want))
 
 
+# The JPEG standard's example luminance table (Annex K), in natural order; libjpeg
+# scales it by 5000 / q for q < 50 and by 200 - 2q above.
+STANDARD_LUMINANCE = [
+    16, 11, 10, 16, 24, 40, 51, 61, 12, 12, 14, 19, 26, 58, 60, 55,
+    14, 13, 16, 24, 40, 57, 69, 56, 14, 17, 22, 29, 51, 87, 80, 62,
+    18, 22, 37, 56, 68, 109, 103, 77, 24, 35, 55, 64, 81, 104, 113, 92,
+    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99]
+ZIGZAG = [
+    0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5,
+    12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21, 28,
+    35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+    58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63]
+
+
+def first_quantization_table(path):
+    """Table 0 of the file's first DQT segment, in natural order, read by its markers."""
+    data = open(path, "rb").read()
+    at = 2
+    while at + 4 <= len(data) and data[at] == 0xFF:
+        marker, length = data[at + 1], int.from_bytes(data[at + 2:at + 4], "big")
+        if marker == 0xDB:
+            body = data[at + 4:at + 2 + length]
+            if body[0] >> 4:
+                sys.exit("%s: 16-bit quantization table" % path)
+            table = [0] * 64
+            for k in range(64):
+                table[ZIGZAG[k]] = body[1 + k]
+            return table
+        if marker == 0xDA:
+            break
+        at += 2 + length
+    sys.exit("%s: no quantization table" % path)
+
+
+def quality(path):
+    table = first_quantization_table(path)
+    for q in range(1, 101):
+        scale = 5000 // q if q < 50 else 200 - 2 * q
+        if table == [min(255, max(1, (v * scale + 50) // 100)) for v in STANDARD_LUMINANCE]:
+            return q
+    return "none"
+
+
 def write_ppm(path, w, h, frame):
     rows = bytearray()
     for y in range(h):
@@ -170,6 +216,8 @@ def main(args):
         match(args[1], int(args[2]), int(args[3]), border, visible, frame)
     elif len(args) == 2 and args[0] == "quadrants":
         quadrants(args[1])
+    elif len(args) == 2 and args[0] == "quality":
+        print(quality(args[1]))
     elif len(args) in (4, 5) and args[0] == "write-ppm":
         write_ppm(args[1], int(args[2]), int(args[3]), int(args[4]) if len(args) == 5 else 0)
     else:

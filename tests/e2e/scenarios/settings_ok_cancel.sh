@@ -104,6 +104,7 @@ for _ in 1 2 3; do
 done
 frame_complete "$new_frame" || fail "Shift+Ctrl+F11 took no frame"
 check_eq "the frame's size (limited to 320 pixels wide)" "320 240" "$(python3 "$CAPTURE_CHECK" size "$new_frame")"
+check_eq "the frame's quality (its quantization table)" 90 "$(python3 "$CAPTURE_CHECK" quality "$new_frame")"
 
 say "Cancel after changing every control"
 cp "$ini" "$E2E_OUT/before-cancel.ini"
