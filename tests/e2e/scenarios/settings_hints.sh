@@ -124,7 +124,7 @@ close_dialog
 stop_program
 
 say "hints off"
-# 12, 3, 6, black, 0x0080FFFF, black, 1200 ms, off
+# 12, 3, 6, black, 0xFFFF8080, black, 1200 ms, off
 timeout 60 wine reg add 'HKCU\Software\Drennic' /v ToolHintInfo /t REG_BINARY \
   /d 0c0000000300000006000000000000008080ffff00000000b004000001000000 /f >/dev/null 2>&1
 start_program
