@@ -1,9 +1,12 @@
 // The capture modules on a real screen: rectangles of the screen as frames, the
 // choice of the window to photograph among windows of the player classes made
 // here, and the frame store in both modes.
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include "capture/clipboard_intake.h"
 #include "capture/frame_image.h"
 #include "capture/frame_store.h"
+#include "capture/key_emulation.h"
 #include "capture/player_capture.h"
 #include "capture/screen_capture.h"
 #include "platform/scoped.h"
@@ -573,6 +577,106 @@ TEST_F(CaptureTest, ClipboardBitmapReplacesThePendingFrameOnlyWithAFrame) {
   ClearRunState(RS_CLIPWAIT);
   PumpMessages();
 }
+
+// The player of the copy key on a thread of its own: the keys its "GXWINDOW" window
+// gets, and whether Ctrl read as held when the C came.
+class CopyKeyPlayer {
+ public:
+  CopyKeyPlayer() {
+    thread_ = std::thread([this] { Run(); });
+    while (!window_.load()) Sleep(1);
+  }
+  ~CopyKeyPlayer() {
+    PostMessageA(window_.load(), WM_CLOSE, 0, 0);
+    thread_.join();
+  }
+  // "down 0x43 ctrl", "up 0x11", ... once count messages came (or after 3 s).
+  std::vector<std::string> Keys(std::size_t count) {
+    for (int waited = 0; waited < 300; ++waited) {
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (keys_.size() >= count) return keys_;
+      }
+      Sleep(10);
+    }
+    std::lock_guard<std::mutex> hold(lock_);
+    return keys_;
+  }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<CopyKeyPlayer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self && (message == WM_KEYDOWN || message == WM_KEYUP)) {
+      char line[32];
+      std::snprintf(line, sizeof line, "%s 0x%02x%s", message == WM_KEYDOWN ? "down" : "up",
+                    static_cast<unsigned>(wParam), GetKeyState(VK_CONTROL) < 0 ? " ctrl" : "");
+      std::lock_guard<std::mutex> hold(self->lock_);
+      self->keys_.push_back(line);
+      return 0;
+    }
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  void Run() {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "GXWINDOW";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowExA(0, "GXWINDOW", "GXWINDOW", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    window_ = window;
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    UnregisterClassA("GXWINDOW", GetModuleHandleA(nullptr));
+  }
+
+  std::thread thread_;
+  std::atomic<HWND> window_{nullptr};
+  std::mutex lock_;
+  std::vector<std::string> keys_;
+};
+
+// The hot key's message comes before its keys: when one of our windows has the focus
+// and the keys came quickly, Ctrl's press and release and F12's release still wait in
+// our queue when the hot key asks for the copy. The player gets only the C, with Ctrl
+// held.
+TEST_F(CaptureTest, CopyKeyReachesThePlayerAloneWithCtrlHeldWhileTheHotKeysKeysWait) {
+  CopyKeyPlayer player;
+  UseSettings({{"hotkey", "123"}, {"hotkeymod", "2"}});  // Ctrl+F12
+  ASSERT_EQ(RegisterCaptureHotKey(), 1);
+  HWND ours = MakeWindow("FrimbolaTestFocus", "", nullptr, 0, 0, 80, 60, 71);
+  SetForegroundWindow(ours);
+  SetFocus(ours);
+  PumpMessages();
+  ASSERT_EQ(GetFocus(), ours);
+
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_CONTROL, VK_F12, VK_F12, VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  ASSERT_EQ(SendInput(4, keys, sizeof(INPUT)), 4u);
+  // The hot key's message taken as the main loop takes it, the keys left waiting.
+  bool hotKey = false;
+  for (int waited = 0; waited < 200 && !(hotKey = TakePosted(main_, WM_HOTKEY)); ++waited) Sleep(10);
+  UnregisterCaptureHotKey();
+  ASSERT_TRUE(hotKey) << "no hot key message";
+  MSG waiting;
+  ASSERT_TRUE(PeekMessageA(&waiting, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) << "no keys wait";
+
+  ASSERT_EQ(RequestPlayerCopy(), 1);
+  // Only the C, the press with Ctrl held (its release may come after Ctrl's).
+  const std::vector<std::string> got = player.Keys(2);
+  ASSERT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
+  EXPECT_EQ(got[0], "down 0x43 ctrl") << ::testing::PrintToString(got);
+  EXPECT_EQ(got[1].substr(0, 7), "up 0x43") << ::testing::PrintToString(got);
+  EXPECT_TRUE(RunStateHas(RS_CLIPWAIT));
+}
+
 
 // The frame store with the output folder, the settings file and the held settings
 // of the test's own.
