@@ -20,10 +20,26 @@ start_qv() {  # REPORT...: the stand-in, with the rectangles it reports in turn
   QV_PID=$HELPER_PID
 }
 qv_lines() { grep -v '^ready' "$qv_out"; }
+requests() { grep -c $'^message\t0x00000000\t2$' "$qv_out" || true; }
 ask_region() {  # WANT-RESULT: button 1010, then the stand-in's report and its result
-  local count waited=0
+  local count asked waited=0
   count=$(grep -c '^report' "$qv_out" || true)
+  asked=$(requests)
   click_button 1010
+  # One full run of the suite saw this click, right after a build, reach nothing (as
+  # panel_build and panel_recording once saw on their buttons) and no repeat showed it
+  # again: when no request came within 3 s the screen is kept for a look and the click
+  # is made once more.
+  until [ "$(requests)" -gt "$asked" ] || [ "$waited" -ge 30 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if [ "$(requests)" -eq "$asked" ]; then
+    screenshot "region-click-lost-$count"
+    say "(the click on the region button reached nothing: again)"
+    click_button 1010
+  fi
+  waited=0
   until [ "$(grep -c '^report' "$qv_out" || true)" -gt "$count" ]; do
     [ "$waited" -lt 50 ] || fail "the companion reported nothing after the request: $(qv_lines)"
     sleep 0.1
