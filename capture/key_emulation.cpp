@@ -10,22 +10,39 @@ bool IsKeyMessage(UINT message) {
   return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
 }
 
+constexpr int kModifierKeys[] = {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LSHIFT, VK_RSHIFT, VK_LCONTROL,
+                                 VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN, VK_RWIN};
+constexpr DWORD kReleaseWaitMs = 300;
+
 bool IsModifierOrHotKey(WPARAM key) {
-  switch (key) {
-    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_LSHIFT: case VK_RSHIFT: case VK_LCONTROL:
-    case VK_RCONTROL: case VK_LMENU: case VK_RMENU: case VK_LWIN: case VK_RWIN:
-      return true;
-    default:
-      return GetHotKey() != 0 && key == static_cast<WPARAM>(GetHotKey());
+  for (int modifier : kModifierKeys) {
+    if (key == static_cast<WPARAM>(modifier)) return true;
   }
+  return GetHotKey() != 0 && key == static_cast<WPARAM>(GetHotKey());
 }
 
-// The hot key's message overtakes its keys in our queue: when our panel has the focus
-// and the keys came quickly (or the machine is busy), Ctrl's press and release and the
-// hot key's release still wait there. Once the player shares our input they would
-// reach it, the release of Ctrl before the C, and it would take a plain C. They are
-// taken off the queue first, in order, up to the first other message.
-void TakeWaitingHotKeyPresses() {
+bool ModifierOrHotKeyHeld() {
+  for (int modifier : kModifierKeys) {
+    if (GetAsyncKeyState(modifier) & 0x8000) return true;
+  }
+  return GetHotKey() != 0 && (GetAsyncKeyState(GetHotKey()) & 0x8000);
+}
+
+// The hot key's message overtakes its keys: the request comes while the person still
+// holds Ctrl, or while Ctrl's press and release and the hot key's release still wait
+// in a queue. Once the player shares our input, a release that reached it after the
+// Ctrl we hand it would come before the C, and it would take a plain C. So the copy
+// waits until the keys are up (at most 300 ms, then a moment for the focused window
+// to take their releases), and the ones waiting in our own queue (when our panel has
+// the focus) are taken off it, in order, up to the first other message.
+void TakeHotKeyPresses() {
+  const DWORD start = GetTickCount();
+  bool waited = false;
+  while (ModifierOrHotKeyHeld() && GetTickCount() - start < kReleaseWaitMs) {
+    Sleep(5);
+    waited = true;
+  }
+  if (waited) Sleep(20);
   MSG message;
   while (PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) && IsKeyMessage(message.message) &&
          IsModifierOrHotKey(message.wParam)) {
@@ -40,7 +57,7 @@ int RequestPlayerCopy() {
   if (!target) return 0;
   const DWORD playerThread = GetWindowThreadProcessId(target, nullptr);
   if (!playerThread) return 0;
-  TakeWaitingHotKeyPresses();
+  TakeHotKeyPresses();
   {
     // While the two threads share their input, the Ctrl the player reads is ours.
     ScopedThreadInput attached(playerThread, GetCurrentThreadId());

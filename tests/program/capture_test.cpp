@@ -590,6 +590,17 @@ class CopyKeyPlayer {
     PostMessageA(window_.load(), WM_CLOSE, 0, 0);
     thread_.join();
   }
+  // The keyboard focus to window, or to the player's own window (null); shown first.
+  void Focus(HWND window) {
+    HWND target = window ? window : window_.load();
+    ShowWindow(target, SW_SHOWNOACTIVATE);
+    SetForegroundWindow(target);
+    if (window) {
+      SetFocus(window);
+    } else {
+      SendMessageA(window_.load(), kFocusMessage, 0, 0);
+    }
+  }
   // "down 0x43 ctrl", "up 0x11", ... once count messages came (or after 3 s).
   std::vector<std::string> Keys(std::size_t count) {
     for (int waited = 0; waited < 300; ++waited) {
@@ -614,6 +625,11 @@ class CopyKeyPlayer {
       self->keys_.push_back(line);
       return 0;
     }
+    if (message == kFocusMessage) {
+      SetForegroundWindow(window);
+      SetFocus(window);
+      return 0;
+    }
     if (message == WM_DESTROY) PostQuitMessage(0);
     return DefWindowProcA(window, message, wParam, lParam);
   }
@@ -632,49 +648,77 @@ class CopyKeyPlayer {
     UnregisterClassA("GXWINDOW", GetModuleHandleA(nullptr));
   }
 
+  static constexpr UINT kFocusMessage = WM_APP + 1;
   std::thread thread_;
   std::atomic<HWND> window_{nullptr};
   std::mutex lock_;
   std::vector<std::string> keys_;
 };
 
-// The hot key's message comes before its keys: when one of our windows has the focus
+// The hot key's message comes before its keys. When one of our windows has the focus
 // and the keys came quickly, Ctrl's press and release and F12's release still wait in
-// our queue when the hot key asks for the copy. The player gets only the C, with Ctrl
-// held.
-TEST_F(CaptureTest, CopyKeyReachesThePlayerAloneWithCtrlHeldWhileTheHotKeysKeysWait) {
+// our queue when the hot key asks for the copy; when the player has the focus and the
+// person still holds the keys, their releases come to the player while we ask. Either
+// way the player reads Ctrl held at the C, and from our queue it gets only the C.
+TEST_F(CaptureTest, CopyKeyReachesThePlayerWithCtrlHeldWhateverTheHotKeysKeysDo) {
+  struct Case {
+    const char* name;
+    bool playerFocused;
+    DWORD releaseAfterMs;  // after the press; 0: in the same burst
+  } cases[] = {
+      {"our window focused, a quick press", false, 0},
+      {"the player focused, the keys held 150 ms", true, 150},
+  };
   CopyKeyPlayer player;
   UseSettings({{"hotkey", "123"}, {"hotkeymod", "2"}});  // Ctrl+F12
-  ASSERT_EQ(RegisterCaptureHotKey(), 1);
   HWND ours = MakeWindow("FrimbolaTestFocus", "", nullptr, 0, 0, 80, 60, 71);
-  SetForegroundWindow(ours);
-  SetFocus(ours);
-  PumpMessages();
-  ASSERT_EQ(GetFocus(), ours);
+  auto send = [](WORD key, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return SendInput(1, &input, sizeof(INPUT)) == 1;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player.Focus(c.playerFocused ? nullptr : ours);
+    PumpMessages();
+    ASSERT_EQ(RegisterCaptureHotKey(), 1);
+    const std::size_t before = player.Keys(0).size();
 
-  INPUT keys[4] = {};
-  const WORD codes[4] = {VK_CONTROL, VK_F12, VK_F12, VK_CONTROL};
-  for (int i = 0; i < 4; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = codes[i];
-    keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    ASSERT_TRUE(send(VK_CONTROL, false) && send(VK_F12, false));
+    std::thread release([&] {
+      Sleep(c.releaseAfterMs);
+      send(VK_F12, true);
+      send(VK_CONTROL, true);
+    });
+    if (c.releaseAfterMs == 0) release.join();
+    // The hot key's message taken as the main loop takes it.
+    bool hotKey = false;
+    for (int waited = 0; waited < 200 && !(hotKey = TakePosted(main_, WM_HOTKEY)); ++waited) Sleep(10);
+    UnregisterCaptureHotKey();
+    EXPECT_TRUE(hotKey) << "no hot key message";
+    if (hotKey) {
+      EXPECT_EQ(RequestPlayerCopy(), 1);
+    }
+    if (release.joinable()) release.join();
+
+    std::vector<std::string> got;
+    for (int waited = 0; waited < 300; ++waited) {
+      got = player.Keys(0);
+      if (!got.empty() && got.back().rfind("up 0x43", 0) == 0) break;
+      Sleep(10);
+    }
+    got.erase(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(before));
+    const std::string keys = ::testing::PrintToString(got);
+    ASSERT_GE(got.size(), 2u) << keys;
+    EXPECT_EQ(got[got.size() - 2], "down 0x43 ctrl") << keys;
+    EXPECT_EQ(got.back().substr(0, 7), "up 0x43") << keys;
+    if (!c.playerFocused) {
+      EXPECT_EQ(got.size(), 2u) << keys;
+    }
+    EXPECT_TRUE(RunStateHas(RS_CLIPWAIT));
   }
-  ASSERT_EQ(SendInput(4, keys, sizeof(INPUT)), 4u);
-  // The hot key's message taken as the main loop takes it, the keys left waiting.
-  bool hotKey = false;
-  for (int waited = 0; waited < 200 && !(hotKey = TakePosted(main_, WM_HOTKEY)); ++waited) Sleep(10);
-  UnregisterCaptureHotKey();
-  ASSERT_TRUE(hotKey) << "no hot key message";
-  MSG waiting;
-  ASSERT_TRUE(PeekMessageA(&waiting, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) << "no keys wait";
-
-  ASSERT_EQ(RequestPlayerCopy(), 1);
-  // Only the C, the press with Ctrl held (its release may come after Ctrl's).
-  const std::vector<std::string> got = player.Keys(2);
-  ASSERT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
-  EXPECT_EQ(got[0], "down 0x43 ctrl") << ::testing::PrintToString(got);
-  EXPECT_EQ(got[1].substr(0, 7), "up 0x43") << ::testing::PrintToString(got);
-  EXPECT_TRUE(RunStateHas(RS_CLIPWAIT));
 }
 
 
