@@ -584,12 +584,13 @@ class CopyKeyPlayer {
  public:
   CopyKeyPlayer() {
     thread_ = std::thread([this] { Run(); });
-    while (!window_.load()) Sleep(1);
+    while (!ready_.load()) Sleep(1);
   }
   ~CopyKeyPlayer() {
-    PostMessageA(window_.load(), WM_CLOSE, 0, 0);
+    if (window_.load()) PostMessageA(window_.load(), WM_CLOSE, 0, 0);
     thread_.join();
   }
+  HWND window() const { return window_.load(); }
   // The keyboard focus to window, or to the player's own window (null); shown first.
   void Focus(HWND window) {
     HWND target = window ? window : window_.load();
@@ -641,16 +642,18 @@ class CopyKeyPlayer {
     RegisterClassA(&windowClass);
     HWND window = CreateWindowExA(0, "GXWINDOW", "GXWINDOW", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (window) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     window_ = window;
+    ready_ = true;
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    while (window && GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
     UnregisterClassA("GXWINDOW", GetModuleHandleA(nullptr));
   }
 
   static constexpr UINT kFocusMessage = WM_APP + 1;
   std::thread thread_;
   std::atomic<HWND> window_{nullptr};
+  std::atomic<bool> ready_{false};
   std::mutex lock_;
   std::vector<std::string> keys_;
 };
@@ -670,6 +673,7 @@ TEST_F(CaptureTest, CopyKeyReachesThePlayerWithCtrlHeldWhateverTheHotKeysKeysDo)
       {"the player focused, the keys held 150 ms", true, 150},
   };
   CopyKeyPlayer player;
+  ASSERT_NE(player.window(), nullptr);
   UseSettings({{"hotkey", "123"}, {"hotkeymod", "2"}});  // Ctrl+F12
   HWND ours = MakeWindow("FrimbolaTestFocus", "", nullptr, 0, 0, 80, 60, 71);
   auto send = [](WORD key, bool up) {
