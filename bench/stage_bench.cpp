@@ -5,7 +5,11 @@
 // Usage: stage_bench WORK_FOLDER NAME:FOLDER...
 // Prints one line a stage: set, stage, Mpx/s, separated by tabs. Files written (the GIF
 // and JPEG stages) go into WORK_FOLDER.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +26,16 @@
 
 namespace {
 
-void PrintStage(const FrameSet& set, const char* stage, double seconds) {
+// Times a stage and prints its line: the best of at least 5 runs, and of more for a short
+// stage (up to 50, about half a second in all), whose best run a busy machine spoils
+// more easily. FRIMBOLA_BENCH_ONLY, when set, is part of the name of the one stage to
+// run, for a profiler.
+void TimeStage(const FrameSet& set, const char* stage, const std::function<void()>& work) {
+  const char* only = std::getenv("FRIMBOLA_BENCH_ONLY");
+  if (only && *only && !std::strstr(stage, only)) return;
+  const double first = BestSeconds(work, 1);
+  const int runs = std::clamp(static_cast<int>(0.5 / std::max(first, 1e-6)), 5, 50);
+  const double seconds = std::min(first, BestSeconds(work, runs - 1));
   std::printf("%s\t%s\t%.1f\n", set.name.c_str(), stage, set.megapixels() / seconds);
   std::fflush(stdout);
 }
@@ -40,59 +53,59 @@ void RunSet(const FrameSet& set, const std::string& work) {
   std::vector<HGLOBAL> made;
   const int count = static_cast<int>(set.frames.size());
 
-  PrintStage(set, "trimming (content + crop)", BestSeconds([&] {
-               for (HGLOBAL frame : set.frames) {
-                 RECT content;
-                 if (!FindContentRect(frame, &content)) content = RECT{8, 8, set.width - 8, set.height - 8};
-                 made.push_back(CropFrame(frame, &content));
-               }
-               FreeAll(&made);
-             }));
-  PrintStage(set, "motion rectangle", BestSeconds([&] {
-               RECT moving;
-               for (int i = 1; i < count; ++i) FindMotionRect(set.frames[i - 1], set.frames[i], &moving);
-             }));
-  PrintStage(set, "resize 2/3 (bilinear)", BestSeconds([&] {
-               for (HGLOBAL frame : set.frames) made.push_back(ResizeFrame(frame, set.width * 2 / 3, set.height * 2 / 3));
-               FreeAll(&made);
-             }));
-  PrintStage(set, "resize 1/3 (box average)", BestSeconds([&] {
-               for (HGLOBAL frame : set.frames) made.push_back(ResizeFrame(frame, set.width / 3, set.height / 3));
-               FreeAll(&made);
-             }));
-  PrintStage(set, "colour reduction, 255 per frame", BestSeconds([&] {
-               for (HGLOBAL frame : set.frames) made.push_back(ReduceFrameColours(255, frame));
-               FreeAll(&made);
-             }));
-  PrintStage(set, "shared palette 255: counting", BestSeconds([&] {
-               StartSharedPalette(255);
-               for (HGLOBAL frame : set.frames) AddFrameToSharedPalette(frame);
-               SelectSharedPalette();
-             }));
+  TimeStage(set, "trimming (content + crop)", [&] {
+    for (HGLOBAL frame : set.frames) {
+      RECT content;
+      if (!FindContentRect(frame, &content)) content = RECT{8, 8, set.width - 8, set.height - 8};
+      made.push_back(CropFrame(frame, &content));
+    }
+    FreeAll(&made);
+  });
+  TimeStage(set, "motion rectangle", [&] {
+    RECT moving;
+    for (int i = 1; i < count; ++i) FindMotionRect(set.frames[i - 1], set.frames[i], &moving);
+  });
+  TimeStage(set, "resize 2/3 (bilinear)", [&] {
+    for (HGLOBAL frame : set.frames) made.push_back(ResizeFrame(frame, set.width * 2 / 3, set.height * 2 / 3));
+    FreeAll(&made);
+  });
+  TimeStage(set, "resize 1/3 (box average)", [&] {
+    for (HGLOBAL frame : set.frames) made.push_back(ResizeFrame(frame, set.width / 3, set.height / 3));
+    FreeAll(&made);
+  });
+  TimeStage(set, "colour reduction, 255 per frame", [&] {
+    for (HGLOBAL frame : set.frames) made.push_back(ReduceFrameColours(255, frame));
+    FreeAll(&made);
+  });
+  TimeStage(set, "shared palette 255: counting", [&] {
+    StartSharedPalette(255);
+    for (HGLOBAL frame : set.frames) AddFrameToSharedPalette(frame);
+    SelectSharedPalette();
+  });
   int paletteSize;
   const RGBQUAD* palette = SharedPalette(&paletteSize);
-  PrintStage(set, "shared palette 255: mapping", BestSeconds([&] {
-               for (HGLOBAL frame : set.frames) made.push_back(MapFrameToPalette(palette, frame, paletteSize));
-               FreeAll(&made);
-             }));
+  TimeStage(set, "shared palette 255: mapping", [&] {
+    for (HGLOBAL frame : set.frames) made.push_back(MapFrameToPalette(palette, frame, paletteSize));
+    FreeAll(&made);
+  });
 
   AnimeGifInfo job{};
   job.transparentIndex = -1;
   job.frameCount = count;
   for (int i = 0; i < count; ++i) job.frames[i] = AnimeGifFrame{ReduceFrameColours(255, set.frames[i]), 10};
-  PrintStage(set, "LZW of 8-bit frames", BestSeconds([&] {
-               LzwEncoder lzw;
-               for (int i = 0; i < count; ++i) Compress(&lzw, job.frames[i].image);
-               LzwRelease(&lzw);
-             }));
+  TimeStage(set, "LZW of 8-bit frames", [&] {
+    LzwEncoder lzw;
+    for (int i = 0; i < count; ++i) Compress(&lzw, job.frames[i].image);
+    LzwRelease(&lzw);
+  });
   const std::string gif = work + "/stage.gif";
-  PrintStage(set, "GIF writing (LZW + file)", BestSeconds([&] { WriteGifWithLocalTables(&job, gif.c_str(), nullptr); }));
+  TimeStage(set, "GIF writing (LZW + file)", [&] { WriteGifWithLocalTables(&job, gif.c_str(), nullptr); });
   for (int i = 0; i < count; ++i) GlobalFree(job.frames[i].image);
 
   const std::string jpeg = work + "/stage.jpg";
-  PrintStage(set, "JPEG q80 (WriteJpegFrame + file)", BestSeconds([&] {
-               for (HGLOBAL frame : set.frames) WriteJpegFrame(std::fopen(jpeg.c_str(), "wb"), frame, 80);
-             }));
+  TimeStage(set, "JPEG q80 (WriteJpegFrame + file)", [&] {
+    for (HGLOBAL frame : set.frames) WriteJpegFrame(std::fopen(jpeg.c_str(), "wb"), frame, 80);
+  });
 
   // The whole build as the program runs it, and frimbola-cli once its frames are read: the
   // pipeline over frames in memory, without the process start, on one thread and on one
@@ -106,9 +119,8 @@ void RunSet(const FrameSet& set, const std::string& work) {
       options.threads = threads;
       const std::string stage = std::string(shared ? "whole build, shared palette" : "whole build, palette per frame") +
                                 (threads == 1 ? ", 1 thread" : ", all processors");
-      PrintStage(set, stage.c_str(), BestSeconds([&] {
-                   RunBuildPipeline(frames.data(), count, gif.c_str(), 255, delays.data(), options, nullptr);
-                 }));
+      TimeStage(set, stage.c_str(),
+                [&] { RunBuildPipeline(frames.data(), count, gif.c_str(), 255, delays.data(), options, nullptr); });
     }
   }
 }
@@ -130,11 +142,11 @@ int main(int argc, char** argv) {
     }
     // Reading the frame files is a stage too: the set is read once more and timed.
     if (!LoadFrameSet(arg.substr(0, colon), arg.substr(colon + 1), &set)) return 1;
-    PrintStage(set, "frame-file reading (BMP)", BestSeconds([&] {
-                 FrameSet again;
-                 LoadFrameSet(set.name, arg.substr(colon + 1), &again);
-                 FreeAll(&again.frames);
-               }));
+    TimeStage(set, "frame-file reading (BMP)", [&] {
+      FrameSet again;
+      LoadFrameSet(set.name, arg.substr(colon + 1), &again);
+      FreeAll(&again.frames);
+    });
     RunSet(set, argv[1]);
     FreeAll(&set.frames);
   }

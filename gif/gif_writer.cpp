@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -88,6 +90,7 @@ struct CodedFrame {
   BlockBytes blocks;             // graphic control, descriptor, local table, code size
   std::uint8_t* data = nullptr;  // the compressed bytes, taken over from the coder
   std::size_t length = 0;
+  std::size_t capacity = 0;  // of the block data points to
 
   CodedFrame() = default;
   CodedFrame(const CodedFrame&) = delete;
@@ -103,6 +106,18 @@ struct GifWriteContext {
   std::vector<FrameCoder> coders;  // one for each worker
   std::vector<CodedFrame> coded;   // one for each frame, filled ahead of the file
 
+  // Buffers of compressed frames already written, for the coders' next frames: a new
+  // buffer for every frame, grown to a frame's size, costs fresh pages each time (the
+  // Windows heap takes blocks of half a megabyte and more straight from the system, and
+  // gives them back when freed). Reserved for every frame, so giving one back never
+  // allocates.
+  struct SpareBuffer {
+    std::uint8_t* data;
+    std::size_t capacity;
+  };
+  std::mutex spareLock;
+  std::vector<SpareBuffer> spare;
+
   // The first frame's geometry and coding: the logical screen, the global colour table
   // and, with a global table, the place of every frame's pixel rows.
   int width = 0;
@@ -116,8 +131,32 @@ struct GifWriteContext {
   ~GifWriteContext() {
     // A file left by a failed call is closed, not deleted.
     if (file) std::fclose(file);
+    for (const SpareBuffer& buffer : spare) std::free(buffer.data);
   }
 };
+
+// Gives a coder without an output buffer one the file is done with, when there is one.
+void TakeSpareBuffer(GifWriteContext* gif, LzwEncoder* lzw) {
+  std::lock_guard<std::mutex> hold(gif->spareLock);
+  if (lzw->output || gif->spare.empty()) return;
+  lzw->output = gif->spare.back().data;
+  lzw->capacity = gif->spare.back().capacity;
+  lzw->length = 0;
+  gif->spare.pop_back();
+}
+
+// Keeps the buffer of a frame just written for a coder's next frame.
+void GiveBackBuffer(GifWriteContext* gif, CodedFrame* frame) {
+  {
+    std::lock_guard<std::mutex> hold(gif->spareLock);
+    if (gif->spare.size() < gif->spare.capacity()) {
+      gif->spare.push_back({frame->data, frame->capacity});
+      frame->data = nullptr;
+    }
+  }
+  std::free(frame->data);
+  frame->data = nullptr;
+}
 
 bool Put(GifWriteContext* gif, const void* bytes, std::size_t count) {
   return std::fwrite(bytes, 1, count, gif->file) == count;
@@ -208,8 +247,9 @@ int CompressFrame(const GifWriteContext& gif, FrameCoder* coder, const BYTE* row
 }
 
 // Checks frame index and codes it into gif->coded[index], on a worker thread: it reads
-// the job and the first frame's geometry, and writes only the frame's own entry. The
-// compressed bytes are taken from the coder, which starts its next frame with a new buffer.
+// the job and the first frame's geometry, writes only the frame's own entry and takes a
+// spare buffer under its lock. The compressed bytes are taken from the coder, which
+// starts its next frame with a buffer the file is done with, or a new one.
 void CodeFrame(GifWriteContext* gif, FrameCoder* coder, int index) {
   const AnimeGifFrame& entry = gif->job->frames[index];
   CodedFrame& out = gif->coded[index];
@@ -255,10 +295,12 @@ void CodeFrame(GifWriteContext* gif, FrameCoder* coder, int index) {
   block.Add(static_cast<BYTE>(coding.codeSize));
 
   // The frame is compressed whole in memory, then written in sub-blocks.
+  TakeSpareBuffer(gif, &coder->lzw);
   out.compressed = CompressFrame(*gif, coder, rows, frame.stride(), coding.codeSize);
   if (out.compressed != kGifWriteOk) return;
   out.data = coder->lzw.output;
   out.length = coder->lzw.length;
+  out.capacity = coder->lzw.capacity;
   coder->lzw.output = nullptr;
   coder->lzw.length = 0;
   coder->lzw.capacity = 0;
@@ -272,17 +314,27 @@ int WriteFrame(GifWriteContext* gif, int index) {
   if (!Put(gif, frame.blocks)) return kGifWriteFileError;
   if (frame.compressed != kGifWriteOk) return frame.compressed;
 
+  // The sub-blocks go to the file a batch at a time: two small writes for each cost
+  // more than copying them, most of all in the Windows build's C runtime.
+  constexpr std::size_t kBatchBlocks = 64;
+  BYTE batch[kBatchBlocks * (kSubBlockBytes + 1)];
   const BYTE* data = frame.data;
   std::size_t left = frame.length;
   while (left > 0) {
-    const BYTE length = static_cast<BYTE>(left < kSubBlockBytes ? left : kSubBlockBytes);
-    if (!Put(gif, &length, 1) || !Put(gif, data, length)) return kGifWriteFileError;
-    data += length;
-    left -= length;
+    std::size_t staged = 0;
+    for (std::size_t block = 0; block < kBatchBlocks && left > 0; ++block) {
+      const std::size_t length = left < kSubBlockBytes ? left : kSubBlockBytes;
+      batch[staged] = static_cast<BYTE>(length);
+      std::memcpy(batch + staged + 1, data, length);
+      staged += length + 1;
+      data += length;
+      left -= length;
+    }
+    if (!Put(gif, batch, staged)) return kGifWriteFileError;
   }
-  // The bytes are written: the memory goes at once, so only frames not yet written hold any.
-  std::free(frame.data);
-  frame.data = nullptr;
+  // The bytes are written: the buffer goes back at once, so only frames not yet written
+  // hold one.
+  GiveBackBuffer(gif, &frame);
   const BYTE terminator = 0;
   return Put(gif, &terminator, 1) ? kGifWriteOk : kGifWriteFileError;
 }
@@ -323,6 +375,7 @@ int WriteGif(const AnimeGifInfo* job, const char* path, const ProgressSink* prog
       }
     }
     gif.coded = std::vector<CodedFrame>(static_cast<std::size_t>(job->frameCount));
+    gif.spare.reserve(static_cast<std::size_t>(job->frameCount));
 
     const int header = WriteHeader(&gif, *first);
     if (header != kGifWriteOk) return header;

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Why these lookups give the same codes as a scan of the dictionary.
 //
 // The coder is greedy LZW: with S the string being extended and p the next pixel, it
@@ -81,11 +85,22 @@ inline void PutCode(std::uint8_t*& out, std::uint32_t& bits, int& bitCount, std:
   bitCount &= 7;
 }
 
-// How many of pixels[from .. count) equal pixels[from], at least 1.
+// How many of pixels[from .. count) equal pixels[from], at least 1. Sixteen pixels a
+// step where SSE2 is there (both builds have it); the 64-bit words of the fallback are
+// register pairs in the i686 build.
 inline std::size_t RunLength(const std::uint8_t* pixels, std::size_t from, std::size_t count) {
   const std::uint8_t value = pixels[from];
-  const std::uint64_t pattern = value * 0x0101010101010101ull;
   std::size_t end = from + 1;
+#if defined(__SSE2__)
+  const __m128i repeated = _mm_set1_epi8(static_cast<char>(value));
+  while (end + 16 <= count) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + end));
+    const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, repeated))) & 0xFFFFu;
+    if (differ) return end + static_cast<std::size_t>(std::countr_zero(differ)) - from;
+    end += 16;
+  }
+#endif
+  const std::uint64_t pattern = value * 0x0101010101010101ull;
   while (end + 8 <= count) {
     std::uint64_t word;
     std::memcpy(&word, pixels + end, sizeof word);

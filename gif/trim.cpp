@@ -1,8 +1,13 @@
 #include "gif/trim.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "capture/frame_image.h"
 #include "platform/scoped.h"
@@ -23,38 +28,57 @@ void ClampToFrame(RECT* rect, int width, int height) {
   rect->bottom = std::min<LONG>(rect->bottom, height);
 }
 
+// The first byte from..to-1 where two runs of bytes differ, or to. Sixteen bytes a step
+// where SSE2 is there (both builds have it). Not memcmp: under Wine the Windows build's
+// C runtime compares at a sixth of the native one's speed, and one loop in both builds
+// makes them cost the same.
+std::size_t FirstDifferentByte(const BYTE* a, const BYTE* b, std::size_t from, std::size_t to) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  for (; i + 16 <= to; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+    if (differ) return i + static_cast<std::size_t>(std::countr_zero(differ));
+  }
+#endif
+  while (i < to && a[i] == b[i]) ++i;
+  return i;
+}
+
+// One past the last byte from..to-1 where two runs of bytes differ, or from when none does.
+std::size_t EndOfLastDifference(const BYTE* a, const BYTE* b, std::size_t from, std::size_t to) {
+  std::size_t end = to;
+#if defined(__SSE2__)
+  for (; end >= from + 16; end -= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + end - 16));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + end - 16));
+    const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+    if (differ) return end - 16 + static_cast<std::size_t>(std::bit_width(differ));
+  }
+#endif
+  while (end > from && a[end - 1] == b[end - 1]) --end;
+  return end;
+}
+
+bool SameBytes(const BYTE* a, const BYTE* b, std::size_t count) { return FirstDifferentByte(a, b, 0, count) == count; }
+
 // True when pixels from..to-1 of a row all equal the pixel at from. Comparing the run
-// with itself shifted by one pixel asks exactly that, in one memcmp.
+// with itself shifted by one pixel asks exactly that.
 bool IsFlatRun(const BYTE* row, int from, int to) {
   const std::size_t first = 3 * static_cast<std::size_t>(from);
-  return std::memcmp(row + first, row + first + 3, 3 * static_cast<std::size_t>(to - from - 1)) == 0;
+  return SameBytes(row + first, row + first + 3, 3 * static_cast<std::size_t>(to - from - 1));
 }
 
 // The first of pixels 0..count-1 that differs between two rows, or count.
 int FirstDifferentPixel(const BYTE* a, const BYTE* b, int count) {
-  const std::size_t bytes = 3 * static_cast<std::size_t>(count);
-  std::size_t i = 0;
-  for (; i + 8 <= bytes; i += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) break;
-  }
-  while (i < bytes && a[i] == b[i]) ++i;
-  return static_cast<int>(i / 3);
+  return static_cast<int>(FirstDifferentByte(a, b, 0, 3 * static_cast<std::size_t>(count)) / 3);
 }
 
 // The last of pixels from..count-1 that differs between two rows, or from - 1.
 int LastDifferentPixel(const BYTE* a, const BYTE* b, int from, int count) {
   const std::size_t first = 3 * static_cast<std::size_t>(from);
-  std::size_t end = 3 * static_cast<std::size_t>(count);
-  for (; end >= first + 8; end -= 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a + end - 8, 8);
-    std::memcpy(&y, b + end - 8, 8);
-    if (x != y) break;
-  }
-  while (end > first && a[end - 1] == b[end - 1]) --end;
+  const std::size_t end = EndOfLastDifference(a, b, first, 3 * static_cast<std::size_t>(count));
   return end > first ? static_cast<int>((end - 1) / 3) : from - 1;
 }
 
@@ -130,7 +154,7 @@ int FindMotionRect(HGLOBAL frameA, HGLOBAL frameB, RECT* rect) {
   const int width = a.width(), height = a.height();
   if (b.width() != width || b.height() != height) return 0;
   const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
-  auto rowsDiffer = [&](int row) { return std::memcmp(a.Row(row), b.Row(row), rowBytes) != 0; };
+  auto rowsDiffer = [&](int row) { return !SameBytes(a.Row(row), b.Row(row), rowBytes); };
 
   // The band of differing storage rows through the middle row. Both scans start at the
   // middle row itself: starting the downward one a row higher loses a band whose upper

@@ -150,6 +150,40 @@ TEST(FindMotionRectTest, FramesOneAndTwoRowsHighReadOnlyTheirOwnRows) {
   }
 }
 
+// Rows are compared many bytes at a time: a changed byte must be found wherever it falls
+// in a step, and in whichever of its pixel's three bytes.
+TEST(RowComparisonTest, AChangedByteIsFoundAtEveryPlaceOfARow) {
+  constexpr int kWidth = 100, kHeight = 30;           // 300-byte rows: every place in a step, and a tail
+  constexpr int kMiddle = kHeight - kHeight / 2 - 1;  // the picture row of the middle storage row
+  auto withOneByte = [](Rgb base, int channel) {
+    Rgb changed = base;
+    (channel == 0 ? changed.blue : channel == 1 ? changed.green : changed.red) ^= 0x10;
+    return changed;
+  };
+  for (int channel = 0; channel < 3; ++channel) {
+    for (int x = 0; x < kWidth; ++x) {
+      // Motion: the band is the middle row; its columns start at the changed pixel.
+      UniqueFrame a = MakeFrame24(kWidth, kHeight, [](int px, int py) { return Noise(px, py); });
+      UniqueFrame b = MakeFrame24(kWidth, kHeight, [&](int px, int py) {
+        return px == x && py == kMiddle ? withOneByte(Noise(px, py), channel) : Noise(px, py);
+      });
+      RECT rect{};
+      ASSERT_EQ(FindMotionRect(a.get(), b.get(), &rect), 1);
+      EXPECT_EQ(SidesOf(rect), (Sides{x, kMiddle, x + 1, kMiddle + 1})) << "motion, x " << x << ", byte " << channel;
+
+      // Content: two pixels three apart off a flat frame, often in one step, so the last
+      // difference of a step must be told from its first. Rows are judged in their
+      // middle half.
+      if (x < kWidth / 4 || x >= 3 * kWidth / 4) continue;
+      UniqueFrame flat = MakeFrame24(kWidth, 80, [&](int px, int py) {
+        return (px == x || px == x + 3) && py == 40 ? withOneByte(kGrey, channel) : kGrey;
+      });
+      ASSERT_EQ(FindContentRect(flat.get(), &rect), 1) << "content, x " << x << ", byte " << channel;
+      EXPECT_EQ(SidesOf(rect), (Sides{x, 40, x + 4, 41})) << "content, x " << x << ", byte " << channel;
+    }
+  }
+}
+
 TEST(FindMotionRectTest, RefusesFramesOfDifferentSizeOrDepth) {
   UniqueFrame a = MakeFlatFrame24(40, 30, kRed);
   UniqueFrame taller = MakeFlatFrame24(40, 31, kRed);
