@@ -27,6 +27,7 @@ bool LoadFrameSet(const std::string& name, const std::string& folder, FrameSet* 
       return false;
     }
     set->frames.push_back(frame);
+    set->paths.push_back(path);
   }
   if (set->frames.empty()) {
     std::fprintf(stderr, "%s: no frames f001.bmp, f002.bmp, ...\n", folder.c_str());

@@ -11,6 +11,7 @@
 struct FrameSet {
   std::string name;
   std::vector<HGLOBAL> frames;
+  std::vector<std::string> paths;  // the file each frame was read from
   int width = 0, height = 0;
   double megapixels() const { return static_cast<double>(width) * height * frames.size() / 1e6; }
 };

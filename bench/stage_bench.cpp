@@ -23,6 +23,7 @@
 #include "gif/resize.h"
 #include "gif/shared_palette.h"
 #include "gif/trim.h"
+#include "tools/cli/frame_files.h"
 
 namespace {
 
@@ -140,12 +141,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "stage_bench: %s: expected NAME:FOLDER\n", arg.c_str());
       return 2;
     }
-    // Reading the frame files is a stage too: the set is read once more and timed.
+    // Reading the frame files is a stage too: the set's files are read once more, as
+    // frimbola-cli reads the files it is given, and timed.
     if (!LoadFrameSet(arg.substr(0, colon), arg.substr(colon + 1), &set)) return 1;
     TimeStage(set, "frame-file reading (BMP)", [&] {
-      FrameSet again;
-      LoadFrameSet(set.name, arg.substr(colon + 1), &again);
-      FreeAll(&again.frames);
+      std::vector<HGLOBAL> again;
+      std::string reason;
+      for (const std::string& path : set.paths) again.push_back(LoadFrameFile(path, &reason));
+      FreeAll(&again);
     });
     RunSet(set, argv[1]);
     FreeAll(&set.frames);

@@ -107,10 +107,10 @@ struct GifWriteContext {
   std::vector<CodedFrame> coded;   // one for each frame, filled ahead of the file
 
   // Buffers of compressed frames already written, for the coders' next frames: a new
-  // buffer for every frame, grown to a frame's size, costs fresh pages each time (the
-  // Windows heap takes blocks of half a megabyte and more straight from the system, and
-  // gives them back when freed). Reserved for every frame, so giving one back never
-  // allocates.
+  // buffer for every frame is grown by doubling, copied at each step, and once it
+  // reaches half a megabyte Windows' heap takes it straight from the system and gives it
+  // back when freed, so its pages fault in afresh every frame. Reserved for every
+  // frame, so giving one back never allocates.
   struct SpareBuffer {
     std::uint8_t* data;
     std::size_t capacity;
