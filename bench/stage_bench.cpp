@@ -107,6 +107,13 @@ void RunSet(const FrameSet& set, const std::string& work) {
   TimeStage(set, "JPEG q80 (WriteJpegFrame + file)", [&] {
     for (HGLOBAL frame : set.frames) WriteJpegFrame(std::fopen(jpeg.c_str(), "wb"), frame, 80);
   });
+  // What the file a frame costs by itself, in the JPEG stage's and the BMP stage's units:
+  // making it and closing it again, as often as there are frames.
+  TimeStage(set, "a file a frame: fopen + fclose only", [&] {
+    for (std::size_t i = 0; i < set.frames.size(); ++i) {
+      if (std::FILE* file = std::fopen(jpeg.c_str(), "wb")) std::fclose(file);
+    }
+  });
 
   // The whole build as the program runs it, and frimbola-cli once its frames are read: the
   // pipeline over frames in memory, without the process start, on one thread and on one
