@@ -26,7 +26,8 @@ enum LzwResult {
 struct LzwEncoder {
   // The frame's compressed bytes (complete after LzwFinishFrame). A caller may take the
   // buffer over (to free with std::free) by setting the three back to null and 0; the next
-  // frame then starts a new one. The GIF writer does, to write frames coded ahead.
+  // frame then starts a new one, or one the caller hands back (from std::malloc, with its
+  // capacity and a length of 0). The GIF writer does both, to write frames coded ahead.
   std::uint8_t* output = nullptr;
   std::size_t length = 0;
   std::size_t capacity = 0;
