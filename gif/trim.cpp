@@ -28,6 +28,15 @@ void ClampToFrame(RECT* rect, int width, int height) {
   rect->bottom = std::min<LONG>(rect->bottom, height);
 }
 
+#if defined(__SSE2__)
+// Bit i set when byte i of the sixteen at a and at b differ.
+unsigned DifferingBytes16(const BYTE* a, const BYTE* b) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+}
+#endif
+
 // The first byte from..to-1 where two runs of bytes differ, or to. Sixteen bytes a step
 // where SSE2 is there (both builds have it). Not memcmp: under Wine the Windows build's
 // C runtime compares at a sixth of the native one's speed, and one loop in both builds
@@ -36,10 +45,9 @@ std::size_t FirstDifferentByte(const BYTE* a, const BYTE* b, std::size_t from, s
   std::size_t i = from;
 #if defined(__SSE2__)
   for (; i + 16 <= to; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
-    if (differ) return i + static_cast<std::size_t>(std::countr_zero(differ));
+    if (const unsigned differ = DifferingBytes16(a + i, b + i)) {
+      return i + static_cast<std::size_t>(std::countr_zero(differ));
+    }
   }
 #endif
   while (i < to && a[i] == b[i]) ++i;
@@ -51,10 +59,9 @@ std::size_t EndOfLastDifference(const BYTE* a, const BYTE* b, std::size_t from, 
   std::size_t end = to;
 #if defined(__SSE2__)
   for (; end >= from + 16; end -= 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + end - 16));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + end - 16));
-    const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
-    if (differ) return end - 16 + static_cast<std::size_t>(std::bit_width(differ));
+    if (const unsigned differ = DifferingBytes16(a + end - 16, b + end - 16)) {
+      return end - 16 + static_cast<std::size_t>(std::bit_width(differ));
+    }
   }
 #endif
   while (end > from && a[end - 1] == b[end - 1]) --end;
