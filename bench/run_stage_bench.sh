@@ -19,7 +19,7 @@ trap 'stop_wine_session; rm -rf "$work"' EXIT
 
 echo
 rounds=${FRIMBOLA_BENCH_ROUNDS:-3}
-echo "== stages of a GIF build, Mpx/s (stages on one thread, whole builds also on all processors; the best of $rounds rounds of 5 runs, the two builds by turns)"
+echo "== stages of a GIF build, Mpx/s (stages on one thread, whole builds also on all processors; the best of $rounds rounds of 5 to 50 runs, the two builds by turns)"
 echo "   Windows: the $arch build under Wine; Windows/native: its time as a multiple of the native build's"
 echo "   load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 for set in video video720; do
