@@ -2,6 +2,7 @@
 // escapes each argument on its own, so a scenario could not give the program a text
 // such as "-define=C:\folder" in its own double quotes; the driver builds the command
 // line itself and stays to report the exit code.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -36,10 +37,21 @@ int Run(int argc, char** argv) {
     startup.hStdError = logFile;
   }
   PROCESS_INFORMATION process{};
-  BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, log != nullptr, 0, nullptr, nullptr,
-                                &startup, &process);
+  // 64-bit Wine once refused a start with ERROR_INTERNAL_ERROR, its own failure before
+  // the program ran a line (the same scenario passed on every repeat); that one code is
+  // tried again, said on stderr. Any other refusal fails at once.
+  BOOL started = FALSE;
+  DWORD error = 0;
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, log != nullptr, 0, nullptr, nullptr,
+                             &startup, &process);
+    error = started ? 0 : GetLastError();
+    if (started || error != ERROR_INTERNAL_ERROR || attempt == 3) break;
+    std::fprintf(stderr, "driver: Wine could not start the program (%lu); trying again\n", error);
+    Sleep(500);
+  }
   if (logFile != INVALID_HANDLE_VALUE) CloseHandle(logFile);
-  if (!started) return Fail("cannot start %s (%lu)", Utf8FromAnsi(commandLine.c_str()).c_str(), GetLastError());
+  if (!started) return Fail("cannot start %s (%lu)", Utf8FromAnsi(commandLine.c_str()).c_str(), error);
   CloseHandle(process.hThread);
   PrintFormat("pid\t%lu\n", process.dwProcessId);
   int result = 0;
